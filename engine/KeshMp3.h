@@ -1,0 +1,63 @@
+#pragma once
+// The MP3 engine: analyses an MP3 file, copies the whole frames of a time range into
+// a new file with an optional ID3v1 tag, and drives preview playback.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "MediaPlayer.h"
+
+#pragma pack(push, 1)
+struct TID3v1Tag {
+    char Header[3];
+    char Title[30];
+    char Artist[30];
+    char Album[30];
+    char Year[4];
+    char Comment[30];
+    uint8_t Track;
+    uint8_t Genre;
+};
+#pragma pack(pop)
+static_assert(sizeof(TID3v1Tag) == 129, "TID3v1Tag must be 129 bytes");
+
+struct TMp3DataInfo {
+    std::string FileName;
+    int64_t FileSize = 0;
+    bool Valid = false;
+    int32_t Bitrate = 0, SampleRate = 0, FrameSize = 0;
+    double Version = 0.0;
+    int32_t Layer = 0, Padding = 0;
+    bool Mono = false, Xing = false;
+    int32_t ID3v1Size = 0, ID3v2Size = 0, APESize = 0, ZeroPadding = 0;
+    int64_t Length = 0;
+    TID3v1Tag Tag{};
+};
+
+class TKeshMP3 {
+public:
+    // An empty name analyses nothing. Uses the real GStreamer player.
+    explicit TKeshMP3(const std::string& FileName = {});
+    // With a player of the caller's choice (tests use a stand-in or a silent sink).
+    explicit TKeshMP3(std::unique_ptr<TMediaPlayer> Player, const std::string& FileName = {});
+    ~TKeshMP3();
+    TKeshMP3(const TKeshMP3&) = delete;
+    TKeshMP3& operator=(const TKeshMP3&) = delete;
+
+    TMp3DataInfo Info;
+
+    void LoadFile(const std::string& FileName);
+    bool SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& OutFileName, TID3v1Tag Tag,
+                     int64_t& TotalBytes, int64_t& TotalMs);
+    bool PlayRange(int64_t FromMs, int64_t ToMs);
+    void StopPlay();
+    int64_t GetPlayPosition();
+    bool IsStopped();
+
+private:
+    std::unique_ptr<TMediaPlayer> Player;
+};
+
+extern const std::array<const char*, 148> Genres;
