@@ -1,0 +1,3 @@
+#include "Application.h"
+
+QString AppPath;
