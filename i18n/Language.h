@@ -1,0 +1,89 @@
+#pragma once
+// The interface language: its index, the settings file that remembers it, the
+// language files that translate the windows, and the language menu of the main window.
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+class QObject;
+class QWidget;
+
+// The current interface language, process-wide: 0 English, 1 Spanish, 2 German,
+// 3 Italian, 4 French, 5 Chinese, 6 Japanese (both shown in English), 7 none chosen.
+extern uint8_t LangIndex;
+
+// The message texts of the current language, one per key of the section "Messages".
+struct TMessages {
+    QString Ms_Opening, Ms_Waiting, Ms_Error, Ms_Unknow, Ms_Mono, Ms_Stereo, Ms_Info, Ms_NotMP3,
+        Ms_NotSaveName, Ms_NotSave;
+};
+
+// ---- Language files ----
+
+// The language file of LangIndex, relative to AppPath: "Languages/English.isl" etc.
+QString LanguageFileName();
+
+// Reads the section "Messages" of the file at Path into Messages, replacing all ten
+// texts; a missing file or key gives empty texts. "#13#10" in Ms_NotSaveName becomes
+// a line break.
+void LoadMessages(const QString& Path, TMessages& Messages);
+
+// Applies the section named after Window's objectName in the file at Path to the
+// window and the components it owns. Silent: a line that cannot be applied ends the
+// section there.
+void ApplyLanguageFile(QObject* Window, const QString& Path);
+
+// Sets the published property PropName (any letter case) of Target from the text
+// Value: integer, text and list-of-lines properties ("||" separates lines); other
+// kinds and a null Target are left alone. Throws std::invalid_argument when an integer
+// property is given a value that is not a decimal integer.
+void SetPropertyByName(QObject* Target, const QString& PropName, const QString& Value);
+
+// Fills List with the text after the first Separator, then the text before it; with
+// no Separator in Text, with Text alone.
+void SplitText(const QString& Text, const QString& Separator, QStringList& List);
+
+// Text with every "#13#10" turned into a carriage return and line feed.
+QString ExpandLineBreaks(const QString& Text);
+
+// ---- Settings file (AppPath + "Clipvane.ini", section "LANGUAGE", key "Default") ----
+
+// Sets LangIndex from the settings file: 7 when there is no valid number, clamped to 0..7.
+void ReadSettings();
+
+// Writes LangIndex to the settings file, keeping everything else in it. Throws
+// std::runtime_error("Unable to write to <path>") when the file cannot be written.
+void WriteSettings();
+
+// ---- System locale ----
+
+// The index whose word ("english", "german", "spanish", "french", "italian",
+// "chinese", "japan") first occurs in the English name of the system's language; 7 when none.
+uint8_t DetectSystemLanguage();
+
+// The English name of the language of the process locale, at most 18 characters,
+// else the empty text.
+QString GetLocaleText();
+
+// Replaces the source of GetLocaleText's raw text (tests); an empty function restores
+// the system locale.
+void SetLocaleTextProvider(std::function<QString()> Provider);
+
+// ---- Making a language current (main window) ----
+
+// Text itself when it is empty or begins with a digit (a shown time); otherwise the
+// current Ms_Unknow text.
+QString FixUnknownText(const QString& Text, const TMessages& Messages);
+
+// Makes Index the current language on the main window: title texts, menu check mark,
+// message texts, the window's language section, and the position placeholders.
+void SetLanguage(QWidget* Window, TMessages& Messages, uint8_t Index);
+
+// Opens the language menu PopupMenuView directly below Label28.
+void Label28Click(QWidget* Window);
+
+// Click of a language menu item: switches to the item's Tag unless it is current.
+void PM_EnglishClick(QWidget* Window, TMessages& Messages, QObject* Sender);
