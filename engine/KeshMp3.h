@@ -9,6 +9,8 @@
 
 #include "MediaPlayer.h"
 
+class TSourceFile;
+
 #pragma pack(push, 1)
 struct TID3v1Tag {
     char Header[3];
@@ -57,6 +59,9 @@ public:
     bool IsStopped();
 
 private:
+    // The reading part of LoadFile: the tags, the first frame header and its marker.
+    void AnalyseAudio(TSourceFile& Source);
+
     std::unique_ptr<TMediaPlayer> Player;
 };
 

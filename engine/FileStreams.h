@@ -1,0 +1,111 @@
+#pragma once
+// Buffered file access for the engine: a source read through one fixed window and an
+// output that queues runs of source bytes and hands them to the kernel's own copy.
+// Memory use is fixed, whatever the size of the files.
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+// "Cannot open file "<full path>". <reason>", the reason as strerror gives it.
+class EFOpenError : public std::runtime_error {
+public:
+    EFOpenError(const std::string& FileName, int ErrorNumber);
+};
+
+class EReadError : public std::runtime_error {
+public:
+    EReadError() : std::runtime_error("Stream read error") {}
+};
+
+class EWriteError : public std::runtime_error {
+public:
+    EWriteError() : std::runtime_error("Stream write error") {}
+};
+
+// The absolute form of a name, with "." and ".." resolved as text.
+std::string FullPath(const std::string& FileName);
+
+// A regular file open for reading. Reads go through a window of WindowBytes, so walking
+// a file frame by frame costs one system call per window, not one per frame.
+class TSourceFile {
+public:
+    static constexpr size_t WindowBytes = 256 * 1024;
+
+    // Throws EFOpenError, also for a directory or a device.
+    explicit TSourceFile(const std::string& FileName);
+    ~TSourceFile();
+    TSourceFile(const TSourceFile&) = delete;
+    TSourceFile& operator=(const TSourceFile&) = delete;
+
+    int Fd() const { return FileHandle; }
+    int64_t Size() const { return FileSize; }
+    dev_t Device() const { return FileDevice; }
+    ino_t Inode() const { return FileInode; }
+
+    int64_t Position() const { return CurrentPosition; }
+    void SetPosition(int64_t Offset) { CurrentPosition = Offset; }
+
+    // Count bytes (at most WindowBytes) at Offset, or null when the file ends first.
+    // The pointer stays valid until the next call. Throws EReadError.
+    const uint8_t* View(int64_t Offset, size_t Count);
+    // The bytes from Offset to the end of the window (refilled there when needed);
+    // 0 at or past the end of the file. Throws EReadError.
+    size_t ViewAvailable(int64_t Offset, const uint8_t*& Bytes);
+    // Copies up to Count bytes at Offset; returns how many the file holds there.
+    size_t ReadAt(int64_t Offset, void* Dest, size_t Count);
+
+private:
+    void Refill(int64_t Offset);
+
+    int FileHandle = -1;
+    int64_t FileSize = 0;
+    dev_t FileDevice = 0;
+    ino_t FileInode = 0;
+    int64_t CurrentPosition = 0;
+    std::vector<uint8_t> Window;
+    int64_t WindowStart = 0;
+    size_t WindowFilled = 0;
+};
+
+// An output file written from its start. Runs of source bytes are queued and merged
+// while they follow on from each other, then moved by copy_file_range; where the kernel
+// cannot do that (another file system kind, a device) they go through a buffer.
+class TOutputFile {
+public:
+    static constexpr size_t BufferBytes = 256 * 1024;
+
+    // Creates or truncates the file; false when that is impossible.
+    bool Create(const std::string& FileName);
+    ~TOutputFile();
+
+    // Queues Count bytes of Source from Offset for the end of the output.
+    void AppendFrom(const TSourceFile& Source, int64_t Offset, int64_t Count);
+    // Writes all that is queued. Throws EWriteError, or EReadError when the source
+    // holds fewer bytes than were queued.
+    void Flush();
+    // The output's length, queued bytes included.
+    int64_t Size() const { return WrittenBytes + RunBytes; }
+    // Reads back written bytes (flush first); returns how many were read.
+    size_t ReadAt(int64_t Offset, void* Dest, size_t Count);
+    // Writes at Offset (flush first); may extend the file.
+    void WriteAt(int64_t Offset, const void* Source, size_t Count);
+    // Flushes and closes, reporting a failure to write as EWriteError.
+    void Close();
+
+private:
+    void FlushRun();
+    void WriteAll(int64_t Offset, const uint8_t* Bytes, size_t Count);
+
+    int FileHandle = -1;
+    int64_t WrittenBytes = 0;
+    bool UseCopyRange = true;
+    int RunSource = -1;
+    int64_t RunOffset = 0;
+    int64_t RunBytes = 0;
+    std::vector<uint8_t> Buffer;
+};
