@@ -85,6 +85,7 @@ public:
             throw EMediaPlayerError(Error);
         }
         Playing = false;
+        LastPositionNs = 0;
     }
 
     bool IsOpen() const override { return Pipeline != nullptr; }
@@ -132,10 +133,12 @@ public:
     int32_t Position() override {
         if (!Pipeline) return -1;
         DrainBus();
-        gint64 PositionNs = 0;
-        if (!gst_element_query_position(Pipeline.get(), GST_FORMAT_TIME, &PositionNs) || PositionNs < 0)
-            return 0;
-        return NsToMs(PositionNs);
+        gint64 PositionNs = -1;
+        // Just after a seek or a start the query may find no position yet: the last one
+        // known stands, not a jump back to 0.
+        if (gst_element_query_position(Pipeline.get(), GST_FORMAT_TIME, &PositionNs) && PositionNs >= 0)
+            LastPositionNs = PositionNs;
+        return NsToMs(LastPositionNs);
     }
 
     void Close() override {
@@ -289,6 +292,7 @@ private:
         if (!gst_element_seek(Pipeline.get(), 1.0, GST_FORMAT_TIME, Flags, GST_SEEK_TYPE_SET, StartNs,
                               GST_SEEK_TYPE_SET, StopNs))
             return false;
+        LastPositionNs = StartNs;
         std::string Error;
         return WaitForAsyncDone(SeekTimeoutNs, Error);
     }
@@ -298,6 +302,7 @@ private:
     TGstObjectPtr<GstElement> Pipeline;
     TGstObjectPtr<GstBus> Bus;
     int32_t EndMs = -1;
+    gint64 LastPositionNs = 0;
     bool Playing = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -84,7 +85,13 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, PlayerLength,
                                          TLengthCase{"mpeg1-44k-stereo-id3v1.mp3", 1000},
                                          TLengthCase{"mpeg2-22k-mono.mp3", 1000},
                                          TLengthCase{"mpeg25-8k-mono.mp3", 1000},
-                                         TLengthCase{"play-3s.mp3", 3000}));
+                                         TLengthCase{"play-3s.mp3", 3000}),
+                         [](const testing::TestParamInfo<TLengthCase>& Case) {
+                             std::string Name = Case.param.File;
+                             for (char& Letter : Name)
+                                 if (!std::isalnum(static_cast<unsigned char>(Letter))) Letter = '_';
+                             return Name;
+                         });
 
 TEST(Player, OpenFailureCarriesTheMediaTextAndLeavesNoDevice) {
     TScratchDir Scratch;
