@@ -113,8 +113,9 @@ public:
         Pause();
         // The end position serves one play, as it did on the platform this replaces.
         const int32_t PlayEndMs = std::exchange(EndMs, -1);
-        gint64 FromNs = 0;
-        if (!gst_element_query_position(Pipeline.get(), GST_FORMAT_TIME, &FromNs) || FromNs < 0) FromNs = 0;
+        gint64 FromNs = -1;
+        if (!gst_element_query_position(Pipeline.get(), GST_FORMAT_TIME, &FromNs) || FromNs < 0)
+            FromNs = LastPositionNs;
         gint64 StopNs = NoStop;
         if (PlayEndMs >= 0) {
             StopNs = MsToNs(PlayEndMs);
