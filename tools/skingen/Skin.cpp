@@ -5,6 +5,7 @@
 #include "Raster.h"
 
 #include <QPainter>
+#include <QRadialGradient>
 
 #include <array>
 
@@ -99,6 +100,27 @@ void PaintFrame(QImage& skin) {
             }
 }
 
+// Faint rings of sound spreading over the title band from a source point,
+// with a soft light around the source. Clipped to the band, so rows 2, 103
+// and 104 keep their exact colours.
+void PaintBandWaves(QImage& skin, QPointF source, double firstRadius) {
+    QPainter painter(&skin);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(
+        QRect(2, TitleBandFirstRow + 1, skin.width() - 4, TitleBandLastRow - TitleBandFirstRow - 1));
+    QRadialGradient glow(source, 95);
+    glow.setColorAt(0.0, QColor(255, 255, 255, 46));
+    glow.setColorAt(1.0, QColor(255, 255, 255, 0));
+    painter.fillRect(skin.rect(), glow);
+    painter.setBrush(Qt::NoBrush);
+    for (int ring = 0; ring < 6; ++ring) {
+        const double radius = firstRadius + ring * 34.0;
+        const int alpha = 30 - ring * 4;
+        painter.setPen(QPen(QColor(255, 255, 255, alpha), 1.6));
+        painter.drawEllipse(source, radius, radius * 0.78);
+    }
+}
+
 QImage NewSkin(int width, int height) {
     QImage skin(width, height, QImage::Format_ARGB32_Premultiplied);
     skin.fill(palette::Key);
@@ -131,6 +153,7 @@ QImage PaintMainSkin() {
     const GradientStop statusBottom{MainHeight - 3, palette::StatusBottom};
     for (int row = statusTop.Row; row <= statusBottom.Row; ++row)
         FillRow(skin, row, 2, MainWidth - 3, Interpolate(statusTop, statusBottom, row));
+    PaintBandWaves(skin, QPointF(78.5, 86.0), 78.0);
     {
         QPainter painter(&skin);
         PaintHeadphones(painter);
@@ -142,6 +165,7 @@ QImage PaintMainSkin() {
 QImage PaintAboutSkin() {
     QImage skin = NewSkin(AboutWidth, AboutHeight);
     PaintTitleBand(skin);
+    PaintBandWaves(skin, QPointF(AboutWidth / 2.0, 150.0), 92.0);
     PaintBody(skin, AboutBottomLineRow - 1);
     FillRow(skin, AboutBottomLineRow, 2, AboutWidth - 3, palette::StatusLine);
     FillRow(skin, AboutBottomLineRow + 1, 2, AboutWidth - 3, palette::AboutBottomEdge);

@@ -28,14 +28,14 @@ QImage WhiteCanvas(QSize size) {
 QPainterPath SmallNote() {
     QPainterPath note;
     QPainterPath head;
-    head.addEllipse(QPointF(0, 0), 2.4, 1.8);
-    note.addPath(QTransform().rotate(-25).map(head).translated(6.6, 10.9));
-    note.addRect(QRectF(8.2, 3.5, 1.3, 7.3));
+    head.addEllipse(QPointF(0, 0), 2.8, 2.0);
+    note.addPath(QTransform().rotate(-25).map(head).translated(6.3, 11.3));
+    note.addRect(QRectF(7.9, 3.0, 1.5, 8.2));
     QPainterPath flag;
-    flag.moveTo(8.2, 3.5);
-    flag.cubicTo(10.0, 4.5, 12.2, 5.5, 11.2, 8.8);
-    flag.cubicTo(11.0, 7.2, 10.0, 6.4, 9.5, 6.3);
-    flag.lineTo(8.2, 6.3);
+    flag.moveTo(7.9, 3.0);
+    flag.cubicTo(10.2, 3.9, 12.9, 5.2, 11.6, 9.2);
+    flag.cubicTo(11.3, 7.4, 10.3, 6.5, 9.4, 6.3);
+    flag.lineTo(7.9, 6.3);
     flag.closeSubpath();
     note.addPath(flag);
     return note.simplified();
@@ -43,8 +43,8 @@ QPainterPath SmallNote() {
 
 void PaintKnob(QPainter& painter, QPointF centre, bool enabled) {
     const QColor outline = enabled ? palette::ControlFrame : QColor(0x9A, 0x9A, 0x9A);
-    const QColor bodyLight = enabled ? QColor(0xD8, 0xF1, 0xFC) : QColor(0xEE, 0xEE, 0xEE);
-    const QColor bodyDark = enabled ? QColor(0x86, 0xCC, 0xEE) : QColor(0xBE, 0xBE, 0xBE);
+    const QColor bodyLight = enabled ? QColor(0xCF, 0xEF, 0xFD) : QColor(0xEE, 0xEE, 0xEE);
+    const QColor bodyDark = enabled ? QColor(0x6C, 0xC0, 0xEC) : QColor(0xBE, 0xBE, 0xBE);
     const QColor centreLight = enabled ? QColor(0x4F, 0xAE, 0xE6) : QColor(0xA8, 0xA8, 0xA8);
     const QColor centreDark = enabled ? QColor(0x14, 0x5E, 0xA8) : QColor(0x70, 0x70, 0x70);
 
@@ -98,9 +98,9 @@ QImage PaintFileState(const QImage& background, bool on) {
         painter.setPen(QPen(QColor(0x0A, 0x4D, 0x17), 1.0));
         painter.drawEllipse(centre, 7.0, 7.0);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x06, 0x3A, 0x10, 120));
-        painter.drawPath(SmallNote().translated(0.4, 0.6));
-        painter.setBrush(QColor(0xDD, 0xF5, 0x4A));
+        painter.setBrush(QColor(0x06, 0x3A, 0x10, 150));
+        painter.drawPath(SmallNote().translated(0.5, 0.7));
+        painter.setBrush(QColor(0xE8, 0xFF, 0x5E));
         painter.drawPath(SmallNote());
     }
     if (!on) icon = Greyed(icon, 1.0);
