@@ -1,0 +1,100 @@
+// The playback operations' use of the player, on a scripted stand-in. Playback with
+// the real GStreamer player is tested with the player itself.
+
+#include "Mp3Fixtures.h"
+
+namespace {
+
+class PlaybackTest : public EngineTest {
+protected:
+    void SetUp() override {
+        FileName = WriteFile("in.mp3", Frames(3));
+        Engine->LoadFile(FileName);
+        Player->Log.clear();
+    }
+    std::string FileName;
+};
+
+TEST_F(PlaybackTest, PlayRangeOpensSeeksAndPlays) {
+    EXPECT_TRUE(Engine->PlayRange(1500, 2500));
+    EXPECT_EQ(Player->Log, (std::vector<std::string>{"Close", "SetFileName " + FileName, "Open", "Seek 1500",
+                                                     "SetEndPos 2500", "Play"}));
+    Player->PositionMs = 1750;
+    EXPECT_EQ(Engine->GetPlayPosition(), 1750);
+    EXPECT_FALSE(Engine->IsStopped());
+
+    Player->ReachEnd();
+    EXPECT_EQ(Engine->GetPlayPosition(), -1);
+    EXPECT_TRUE(Engine->IsStopped());
+    EXPECT_TRUE(Player->IsOpen()); // stopped at the end position, still open
+
+    Engine->StopPlay();
+    EXPECT_FALSE(Player->IsOpen());
+    EXPECT_EQ(Engine->GetPlayPosition(), -1);
+    EXPECT_TRUE(Engine->IsStopped());
+}
+
+TEST_F(PlaybackTest, ArgumentsAreCutToTheirLow32Bits) {
+    EXPECT_TRUE(Engine->PlayRange(0x100000005LL, 0x80000000LL));
+    EXPECT_EQ(Player->Log[3], "Seek 5");
+    EXPECT_EQ(Player->Log[4], "SetEndPos -2147483648");
+    EXPECT_TRUE(Engine->PlayRange(-1, -0x100000000LL - 2));
+    EXPECT_EQ(Player->Log[9], "Seek -1");
+    EXPECT_EQ(Player->Log[10], "SetEndPos -2");
+}
+
+TEST_F(PlaybackTest, NoMp3MeansNoPlayback) {
+    Engine->LoadFile(WriteFile("junk.mp3", TBytes(1000, 0x20)));
+    Player->Log.clear();
+    EXPECT_FALSE(Engine->PlayRange(0, 1000));
+    EXPECT_TRUE(Player->Log.empty());
+}
+
+TEST_F(PlaybackTest, RefusedStartGivesFalseAndStaysOpen) {
+    Player->PlayStarts = false;
+    EXPECT_FALSE(Engine->PlayRange(0, 1000));
+    EXPECT_TRUE(Player->IsOpen());
+    EXPECT_EQ(Engine->GetPlayPosition(), -1);
+}
+
+TEST_F(PlaybackTest, PlayerErrorPassesThrough) {
+    Player->OpenError = "Internal data stream error.";
+    EXPECT_THROW(
+        {
+            try {
+                Engine->PlayRange(0, 1000);
+            } catch (const EMediaPlayerError& Error) {
+                EXPECT_STREQ(Error.what(), "Internal data stream error.");
+                throw;
+            }
+        },
+        EMediaPlayerError);
+    EXPECT_FALSE(Player->IsOpen());
+}
+
+TEST_F(PlaybackTest, SecondPreviewAndLoadFileEndTheFirst) {
+    ASSERT_TRUE(Engine->PlayRange(0, 1000));
+    Player->Log.clear();
+    ASSERT_TRUE(Engine->PlayRange(500, 1000));
+    EXPECT_EQ(Player->Log.front(), "Close");
+
+    // Also when the new file is no MP3: the player never holds a file Info does not describe.
+    Engine->LoadFile(WriteFile("junk.mp3", TBytes(1000, 0x20)));
+    EXPECT_FALSE(Player->IsOpen());
+    EXPECT_TRUE(Engine->IsStopped());
+    EXPECT_EQ(Engine->GetPlayPosition(), -1);
+}
+
+TEST_F(PlaybackTest, EngineClosesThePlayerWhenItGoes) {
+    int Closes = 0;
+    {
+        auto StandIn = std::make_unique<TStandInPlayer>();
+        TStandInPlayer* Script = StandIn.get();
+        TKeshMP3 Other(std::move(StandIn), FileName);
+        ASSERT_TRUE(Other.PlayRange(0, 1000));
+        Script->ClosesSeen = &Closes; // outlives the player
+    }
+    EXPECT_EQ(Closes, 1);
+}
+
+} // namespace

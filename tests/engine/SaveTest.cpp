@@ -1,0 +1,261 @@
+// SaveSegment and the frame walker: which frames a time range takes, what is stepped
+// over, the ID3v1 tag written, and how failures end the call.
+
+#include <cstring>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "FrameWalker.h"
+#include "Mp3Fixtures.h"
+
+namespace {
+
+// Frames First..Last-1 of Frames(Count).
+TBytes FrameRange(int First, int Last) {
+    const TBytes All = Frames(Last);
+    return TBytes(All.begin() + First * Mpeg1FrameBytes, All.end());
+}
+
+struct TRangeCase {
+    int32_t StartMs, EndMs;
+    int FirstFrame, EndFrame; // frames copied: [FirstFrame, EndFrame)
+    int64_t TotalMs;
+};
+
+// Frames of 26.122448979591837 ms.
+TEST_F(EngineTest, TimeRangeTakesWholeFrames) {
+    const TRangeCase Cases[] = {
+        {30, 80, 2, 4, 52},     // 26.12 < 30 <= 52.24: two frames skipped; span 50: two frames
+        {30, 82, 2, 4, 52},     // span 52 still ends within the second frame
+        {30, 83, 2, 5, 78},     // span 53 needs a third
+        {26, 27, 1, 2, 26},     // a start inside a frame skips that frame
+        {27, 28, 2, 3, 26},     //
+        {0, 1, 0, 1, 26},       //
+        {-5, 1, 0, 1, 26},      // a negative start skips nothing; the span is 6
+        {0, 100000, 0, 8, 208}, // a span past the end stops at the end of the audio
+        {40, 40, 0, 0, 0},      // an empty or reversed range copies nothing
+        {50, 10, 0, 0, 0},      //
+        {300, 400, 0, 0, 0},    // a start past the end
+    };
+    for (const TRangeCase& Case : Cases) {
+        SCOPED_TRACE(testing::Message() << Case.StartMs << ".." << Case.EndMs);
+        const TBytes Output = Cut(Frames(8), Case.StartMs, Case.EndMs);
+        const TBytes All = Frames(8);
+        EXPECT_EQ(Output, TBytes(All.begin() + Case.FirstFrame * Mpeg1FrameBytes,
+                                 All.begin() + Case.EndFrame * Mpeg1FrameBytes));
+        EXPECT_EQ(TotalBytes, (Case.EndFrame - Case.FirstFrame) * Mpeg1FrameBytes);
+        EXPECT_EQ(TotalMs, Case.TotalMs);
+    }
+}
+
+TEST_F(EngineTest, FramesAreTimedByTheirOwnHeaders) {
+    // 48000 Hz frames last 24 ms whatever their bitrate; lengths 384, 480, 288 bytes.
+    const TBytes Mixed =
+        Cat({Frame({0xFF, 0xFB, 0x94, 0x00}, 384, 1), Frame({0xFF, 0xFB, 0xA4, 0x00}, 480, 2),
+             Frame({0xFF, 0xFB, 0x74, 0x00}, 288, 3), Frame({0xFF, 0xFB, 0x94, 0x00}, 384, 4)});
+    EXPECT_EQ(Cut(Mixed, 0, 48), TBytes(Mixed.begin(), Mixed.begin() + 864));
+    EXPECT_EQ(TotalMs, 48);
+    EXPECT_EQ(Cut(Mixed, 0, 49), TBytes(Mixed.begin(), Mixed.begin() + 1152));
+    EXPECT_EQ(TotalMs, 72);
+    EXPECT_EQ(Cut(Mixed, 30, 1000), TBytes(Mixed.begin() + 864, Mixed.end()));
+    EXPECT_EQ(TotalBytes, 672);
+    EXPECT_EQ(TotalMs, 48);
+}
+
+TEST_F(EngineTest, TagsAndTrailersAreNotCopied) {
+    const TBytes Source =
+        Cat({ID3v2Tag(300), TBytes(7, 0), Frames(4), ApeFooter(), ID3v1Tag("Old", TBytes(30, 'c'), 1)});
+    EXPECT_EQ(Cut(Source, 0, 100000), Frames(4));
+    EXPECT_EQ(TotalMs, 104);
+}
+
+TEST_F(EngineTest, InnerID3v2TagIsSteppedOverAndTimeRunsOn) {
+    const TBytes Source = Cat({Frames(3), ID3v2Tag(1000), FrameRange(3, 6)});
+    EXPECT_EQ(Cut(Source, 0, 100000), Frames(6));
+    EXPECT_EQ(TotalMs, 156);
+    EXPECT_EQ(Cut(Source, 60, 100), FrameRange(3, 5)); // three frames skipped across the tag
+    EXPECT_EQ(TotalMs, 52);
+}
+
+TEST_F(EngineTest, JunkIsPassedOnAFourByteGrid) {
+    // Junk of a multiple of 4 bytes: every frame after it is found again.
+    EXPECT_EQ(Cut(Cat({Frames(2), TBytes(8, 0x11), FrameRange(2, 4)}), 0, 100000), Frames(4));
+    // Header-like bytes with reserved codes count as junk.
+    EXPECT_EQ(Cut(Cat({Frames(1), TBytes{0xFF, 0xFB, 0x00, 0x00, 0xFF, 0xEB, 0x90, 0x00}, FrameRange(1, 2)}),
+                  0, 100000),
+              Frames(2));
+    // 5 junk bytes put the frames off the grid; with 417-byte frames (1 more than a
+    // multiple of 4) the grid meets a frame start again at the fourth frame after it.
+    const TBytes Source = Cat({Frames(1), TBytes(5, 0x11), FrameRange(1, 5)});
+    EXPECT_EQ(Cut(Source, 0, 100000), Cat({Frames(1), FrameRange(4, 5)}));
+    EXPECT_EQ(TotalMs, 52);
+}
+
+struct TMarkerFrame {
+    const char* Name;
+    TBytes FrameBytes;
+    bool Copied;
+};
+
+// Info-tag frames are stepped over wherever they are; a marker at a place no encoder
+// writes it leaves the frame an audio frame.
+TEST_F(EngineTest, InfoTagFramesAreNotCopied) {
+    const TBytes Mono = Frame({0xFF, 0xFB, 0x90, 0xC0}, 417, 9);
+    const TMarkerFrame Cases[] = {
+        {"Xing at 36", WithMarker(Mpeg1Frame(9), 36, "Xing"), false},
+        {"Info at 36", WithMarker(Mpeg1Frame(9), 36, "Info"), false},
+        {"VBRI at 36", WithMarker(Mpeg1Frame(9), 36, "VBRI"), false},
+        {"Info at 21, mono", WithMarker(Mono, 21, "Info"), false},
+        {"Xing at 21, stereo", WithMarker(Mpeg1Frame(9), 21, "Xing"), true},
+        {"VBRI at 21, mono", WithMarker(Mono, 21, "VBRI"), true},
+    };
+    for (const TMarkerFrame& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        // First frame, then again in the middle (a joined file).
+        const TBytes Source = Cat({Case.FrameBytes, Frames(2), Case.FrameBytes, FrameRange(2, 3)});
+        const TBytes Output = Cut(Source, 0, 100000);
+        if (Case.Copied) {
+            EXPECT_EQ(Output, Source);
+            EXPECT_EQ(TotalMs, 130);
+        } else {
+            EXPECT_EQ(Output, Frames(3));
+            EXPECT_EQ(TotalMs, 78);
+        }
+    }
+    // An info-tag frame takes no time: a start of 30 still skips exactly two audio frames.
+    EXPECT_EQ(Cut(Cat({WithMarker(Mpeg1Frame(9), 36, "Info"), Frames(4)}), 30, 60), FrameRange(2, 4));
+}
+
+TEST_F(EngineTest, TagIsWrittenWithTrackRules) {
+    const std::string Comment30 = "abcdefghijklmnopqrstuvwxyz0123";
+    TBytes Output = Cut(Frames(3), 0, 100000, MakeTag("Title", Comment30, 7, 200));
+    ASSERT_EQ(Output.size(), 3u * Mpeg1FrameBytes + 128);
+    const TBytes Tag(Output.end() - 128, Output.end());
+    EXPECT_EQ(std::string(Tag.begin(), Tag.begin() + 8), "TAGTitle");
+    EXPECT_EQ(std::string(Tag.begin() + 97, Tag.begin() + 125), Comment30.substr(0, 28));
+    EXPECT_EQ(Tag[125], 0);
+    EXPECT_EQ(Tag[126], 7);
+    EXPECT_EQ(Tag[127], 200);
+    EXPECT_EQ(TotalBytes, 3 * Mpeg1FrameBytes); // the tag is not counted
+
+    Output = Cut(Frames(3), 0, 100000, MakeTag("Title", Comment30, 0, 5));
+    EXPECT_EQ(std::string(Output.end() - 31, Output.end() - 1), Comment30);
+    EXPECT_EQ(Output.back(), 5);
+
+    // Nothing copied: the output is the tag alone.
+    Output = Cut(Frames(3), 50, 50, MakeTag("Only", "", 1, 2));
+    EXPECT_EQ(Output.size(), 128u);
+    EXPECT_EQ(TotalBytes, 0);
+    EXPECT_EQ(TotalMs, 0);
+
+    // A header other than "TAG" writes no tag.
+    TID3v1Tag LowerCase = MakeTag("x", "", 1, 2);
+    std::memcpy(LowerCase.Header, "TAg", 3);
+    EXPECT_EQ(Cut(Frames(3), 0, 100000, LowerCase), Frames(3));
+}
+
+// A last frame that reaches over the source's own ID3v1 tag is copied whole, and the
+// new tag then takes the place of the copied one.
+TEST_F(EngineTest, TagReplacesACopiedTagAtTheEnd) {
+    TBytes LastFrame = Mpeg1Frame(7);
+    const TBytes OldTag = ID3v1Tag("Old", TBytes(30, 'c'), 1);
+    std::copy(OldTag.begin(), OldTag.end(), LastFrame.end() - 128);
+    const TBytes Source = Cat({Frames(2), LastFrame});
+
+    EXPECT_EQ(Cut(Source, 0, 100000), Source);
+    const TBytes Output = Cut(Source, 0, 100000, MakeTag("New", "", 3, 4));
+    ASSERT_EQ(Output.size(), Source.size());
+    EXPECT_EQ(std::string(Output.end() - 128, Output.end() - 122), "TAGNew");
+    EXPECT_EQ(TBytes(Output.begin(), Output.end() - 128), TBytes(Source.begin(), Source.end() - 128));
+}
+
+TEST_F(EngineTest, FrameCutShortEndsWithReadErrorKeepingEarlierFrames) {
+    const TBytes Source = Cat({Frames(3), TBytes{0xFF, 0xFB, 0x90, 0x00}, TBytes(100, 0x22)});
+    Engine->LoadFile(WriteFile("in.mp3", Source));
+    try {
+        Engine->SaveSegment(0, 100000, Path("out.mp3"), MakeTag("T", "", 1, 1), TotalBytes, TotalMs);
+        FAIL() << "no error";
+    } catch (const std::exception& Error) {
+        EXPECT_STREQ(Error.what(), "Stream read error");
+    }
+    EXPECT_EQ(ReadFile(Path("out.mp3")), Frames(3));
+
+    // A span that ends before the short frame never meets it.
+    EXPECT_EQ(Cut(Source, 0, 60), Frames(3));
+}
+
+TEST_F(EngineTest, OutputThatCannotBeCreatedGivesFalse) {
+    Engine->LoadFile(WriteFile("in.mp3", Frames(3)));
+    for (const std::string& OutFileName :
+         {Path("no-such-folder/out.mp3"), Folder, std::string("/proc/clipvane-out.mp3"), std::string()}) {
+        SCOPED_TRACE(OutFileName);
+        EXPECT_FALSE(Engine->SaveSegment(0, 100, OutFileName, MakeTag("T", "", 0, 0), TotalBytes, TotalMs));
+    }
+}
+
+TEST_F(EngineTest, OutputNamingTheSourceGivesFalseAndLeavesItAlone) {
+    const TBytes Source = Frames(3);
+    const std::string FileName = WriteFile("in.mp3", Source);
+    std::filesystem::create_directory(Path("sub"));
+    std::filesystem::create_symlink(FileName, Path("link.mp3"));
+    std::filesystem::create_hard_link(FileName, Path("hard.mp3"));
+    Engine->LoadFile(FileName);
+    for (const std::string& OutFileName :
+         {FileName, Path("sub/../in.mp3"), Path("link.mp3"), Path("hard.mp3")}) {
+        SCOPED_TRACE(OutFileName);
+        EXPECT_FALSE(
+            Engine->SaveSegment(0, 100000, OutFileName, MakeTag("T", "", 0, 0), TotalBytes, TotalMs));
+        EXPECT_EQ(ReadFile(FileName), Source);
+    }
+}
+
+TEST_F(EngineTest, ExistingOutputIsReplaced) {
+    WriteFile("out.mp3", TBytes(5000, 0x77));
+    EXPECT_EQ(Cut(Frames(3), 0, 30), Frames(2));
+}
+
+TEST_F(EngineTest, WriteFailureIsAWriteError) {
+    Engine->LoadFile(WriteFile("in.mp3", Frames(3)));
+    try {
+        Engine->SaveSegment(0, 100000, "/dev/full", NoTag(), TotalBytes, TotalMs);
+        FAIL() << "no error";
+    } catch (const std::exception& Error) {
+        EXPECT_STREQ(Error.what(), "Stream write error");
+    }
+}
+
+TEST_F(EngineTest, NothingIsCreatedWithoutAnAnalysedSource) {
+    const std::string FileName = WriteFile("in.mp3", Frames(3));
+    EXPECT_FALSE(
+        Engine->SaveSegment(0, 100, Path("out.mp3"), NoTag(), TotalBytes, TotalMs)); // nothing loaded
+    Engine->LoadFile(FileName);
+    std::filesystem::remove(FileName);
+    EXPECT_FALSE(Engine->SaveSegment(0, 100, Path("out.mp3"), NoTag(), TotalBytes, TotalMs));
+    Engine->LoadFile(WriteFile("in.mp3", TBytes(100, 0)));
+    EXPECT_FALSE(Engine->SaveSegment(0, 100, Path("out.mp3"), NoTag(), TotalBytes, TotalMs));
+    EXPECT_FALSE(std::filesystem::exists(Path("out.mp3")));
+}
+
+TEST_F(EngineTest, SaveLeavesThePlayerAlone) {
+    Engine->LoadFile(WriteFile("in.mp3", Frames(3)));
+    Player->Log.clear();
+    EXPECT_TRUE(Engine->SaveSegment(0, 30, Path("out.mp3"), NoTag(), TotalBytes, TotalMs));
+    EXPECT_TRUE(Player->Log.empty());
+}
+
+TEST_F(EngineTest, SkipToTimeCountsAudioFramesOnly) {
+    WriteFile("in.mp3", Cat({WithMarker(Mpeg1Frame(9), 36, "Xing"), Frames(4)}));
+    TSourceFile Source(Path("in.mp3"));
+    int64_t SkippedBytes = -1;
+    int64_t SkippedMs = -1;
+    EXPECT_EQ(SkipToTime(Source, 0, SkippedBytes, SkippedMs), 0); // no step
+    EXPECT_EQ(SkippedBytes, 0);
+    EXPECT_EQ(SkippedMs, 0);
+    EXPECT_EQ(SkipToTime(Source, 60, SkippedBytes, SkippedMs), 4 * Mpeg1FrameBytes);
+    EXPECT_EQ(SkippedBytes, 3 * Mpeg1FrameBytes);
+    EXPECT_EQ(SkippedMs, 78);
+    EXPECT_EQ(Source.Position(), 4 * Mpeg1FrameBytes);
+}
+
+} // namespace
