@@ -20,7 +20,8 @@ QObject* FindComponent(const QObject* Window, const QString& Name);
 
 // Looks up a published property without regard to case. Returns its kind (None when
 // the object has no such published property) and, when found, the property itself.
-TPropKind FindPublishedProperty(const QObject* Object, const QString& Name, QMetaProperty* Property = nullptr);
+TPropKind FindPublishedProperty(const QObject* Object, const QString& Name,
+                                QMetaProperty* Property = nullptr);
 
 // The kind of a property by its declared type: int is Integer, QString is Text,
 // QStringList is Lines, everything else (bool, enums, other types) is Other.

@@ -1,0 +1,98 @@
+#pragma once
+// Picture buttons (up, hot and disabled pictures) and glyph buttons (a small glyph left
+// of a centred, wrapped caption with an access key), both with hot tracking.
+
+#include "ControlProps.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QPixmap>
+
+class TBmpButton : public QAbstractButton, public TControlProps<TBmpButton> {
+    Q_OBJECT
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+
+public:
+    explicit TBmpButton(QWidget* Parent = nullptr);
+
+    // Up: normal and pressed. Hot: while the mouse is over it (up when empty). Disabled:
+    // while disabled (up when empty).
+    void SetUpPicture(const QPixmap& Value);
+    void SetHotPicture(const QPixmap& Value);
+    void SetDisabledPicture(const QPixmap& Value);
+    void SetPictures(const QPixmap& Up, const QPixmap& Hot, const QPixmap& Disabled = QPixmap());
+    QPixmap UpPicture() const { return FUp; }
+    QPixmap HotPicture() const { return FHot; }
+    QPixmap DisabledPicture() const { return FDisabled; }
+
+    // The picture that is drawn now.
+    QPixmap CurrentPicture() const;
+    bool IsHot() const { return FIsHot; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void enterEvent(QEnterEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+
+private:
+    QPixmap FUp, FHot, FDisabled;
+    bool FIsHot = false;
+};
+
+class TGlyphButton : public QAbstractButton, public TControlProps<TGlyphButton> {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+
+public:
+    explicit TGlyphButton(QWidget* Parent = nullptr);
+
+    // The caption; the letter after "&" is underlined and is the keyboard accelerator
+    // (Alt+letter, and the letter alone while no edit box has the focus).
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& Value);
+
+    // A 16 x 16 glyph; its bottom-left pixel's colour is transparent.
+    void SetGlyph(const QPixmap& Value);
+    QPixmap Glyph() const { return FGlyph; }
+    bool IsHot() const { return FIsHot; }
+    // The caption's access key (0 when none).
+    QChar AccessKey() const;
+
+    QSize sizeHint() const override;
+
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void enterEvent(QEnterEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+
+private:
+    QPixmap FGlyph;         // as given
+    QPixmap FGlyphDrawn;    // with its transparent colour masked out
+    QPixmap FGlyphDisabled; // greyed
+    bool FIsHot = false;
+};

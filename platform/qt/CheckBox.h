@@ -1,0 +1,45 @@
+#pragma once
+// A check box whose click event also fires when the program changes its state.
+
+#include "ControlProps.h"
+
+#include <QCheckBox>
+
+class TCheckBox : public QCheckBox, public TControlProps<TCheckBox> {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+
+public:
+    explicit TCheckBox(QWidget* Parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& Value) { setText(Value); }
+    bool Checked() const { return isChecked(); }
+    // Fires Click() when the state really changes, as a click by the user does.
+    void SetChecked(bool Value) { setChecked(Value); }
+    bool IsHot() const { return FHot; }
+
+    QSize sizeHint() const override;
+
+signals:
+    // The state changed, by the user or by the program.
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    bool hitButton(const QPoint& Position) const override;
+    void enterEvent(QEnterEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
+
+private:
+    bool FHot = false;
+};

@@ -1,0 +1,52 @@
+#pragma once
+// A flat drop-down list (no free text) whose index reads -1 while nothing is selected.
+
+#include "ControlProps.h"
+
+#include <QComboBox>
+
+class TComboBox : public QComboBox, public TControlProps<TComboBox> {
+    Q_OBJECT
+    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+
+public:
+    explicit TComboBox(QWidget* Parent = nullptr);
+
+    QStringList Items() const;
+    // Replaces the items; nothing is selected afterwards.
+    void SetItems(const QStringList& Value);
+    // Appends items; the selection stays as it was (adding to an empty list selects
+    // nothing, unlike a plain QComboBox).
+    void AddItems(const QStringList& Value);
+    void AddItem(const QString& Value);
+
+    // -1 while nothing is selected.
+    int ItemIndex() const { return currentIndex(); }
+    // An index outside the items selects nothing.
+    void SetItemIndex(int Value);
+
+    // The selected item's text, empty when none.
+    QString Text() const { return currentText(); }
+
+signals:
+    // The user chose an item.
+    void Change();
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void enterEvent(QEnterEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
+
+private:
+    int FIndexBeforeInsert = -1;
+    bool FHot = false;
+};

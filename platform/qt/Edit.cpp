@@ -1,0 +1,63 @@
+#include "Edit.h"
+
+#include "Colors.h"
+
+#include <QPainter>
+
+namespace {
+// Qt's own upper bound of a line edit's length.
+constexpr int NoTypingLimit = 32767;
+} // namespace
+
+TEdit::TEdit(QWidget* Parent) : QLineEdit(Parent) {
+    setFrame(false);
+    setTextMargins(3, 0, 3, 0);
+    setAttribute(Qt::WA_Hover);
+    QLineEdit::setMaxLength(NoTypingLimit);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        UpdateTypingLimit();
+        emit Change();
+    });
+}
+
+void TEdit::SetText(const QString& Value) {
+    // Qt would cut the text at its limit: lift the limit for the program's text, then
+    // set it again around what is there now.
+    QLineEdit::setMaxLength(NoTypingLimit);
+    QLineEdit::setText(Value);
+    UpdateTypingLimit();
+}
+
+void TEdit::SetMaxLength(int Value) {
+    FMaxLength = Value < 0 ? 0 : Value;
+    UpdateTypingLimit();
+}
+
+void TEdit::UpdateTypingLimit() {
+    // Qt's limit stops typing and cuts pasted text to what fits; it never lies below the
+    // current length, so that it never cuts a text already there.
+    const int Limit = FMaxLength == 0 ? NoTypingLimit : qMax(FMaxLength, static_cast<int>(text().size()));
+    if (QLineEdit::maxLength() != Limit) QLineEdit::setMaxLength(Limit);
+}
+
+void TEdit::paintEvent(QPaintEvent* Event) {
+    QPainter Painter(this);
+    Painter.fillRect(rect(), isEnabled() ? QColor(Qt::white) : ButtonFaceColor());
+    Painter.end();
+    QLineEdit::paintEvent(Event);
+    QPainter Frame(this);
+    Frame.setPen(FlatFrameColor());
+    Frame.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TEdit::enterEvent(QEnterEvent* Event) {
+    QLineEdit::enterEvent(Event);
+    FHot = true;
+    update();
+}
+
+void TEdit::leaveEvent(QEvent* Event) {
+    QLineEdit::leaveEvent(Event);
+    FHot = false;
+    update();
+}

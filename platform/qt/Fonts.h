@@ -1,0 +1,14 @@
+#pragma once
+// The designed fonts. Sizes are always pixel sizes: nothing is scaled by the screen's
+// resolution.
+
+#include <QFont>
+#include <QString>
+
+// Loads the free stand-ins of "Tahoma" and "MS Sans Serif" (Debian's fonts-wine) when
+// present; where a designed family is missing it is substituted by "DejaVu Sans".
+// Returns the families that were loaded from files.
+QStringList LoadDesignFonts(const QString& FontDir = QStringLiteral("/usr/share/wine/fonts"));
+
+// A designed font: default "Tahoma", 11 pixels (8 points at 96 pixels per inch), regular.
+QFont DesignFont(int PixelSize = 11, bool Bold = false, const QString& Family = QStringLiteral("Tahoma"));

@@ -1,0 +1,51 @@
+#pragma once
+// A picture on a window: drawn unscaled, with an optional transparent colour, clickable,
+// with a hint shown on hover.
+
+#include "ControlProps.h"
+
+#include <QColor>
+#include <QPixmap>
+#include <QWidget>
+
+class TImage : public QWidget, public TControlProps<TImage> {
+    Q_OBJECT
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+
+public:
+    explicit TImage(QWidget* Parent = nullptr);
+
+    QPixmap Picture() const { return FPicture; }
+    // The picture, drawn at the top left; pixels of the transparent colour are left out.
+    void SetPicture(const QPixmap& Value);
+    // An invalid colour (the default) draws the picture opaque.
+    QColor TransparentColor() const { return FTransparentColor; }
+    void SetTransparentColor(const QColor& Value);
+    // AutoSize (off by default): the control takes the picture's size.
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool Value);
+
+signals:
+    void Click();
+    void MouseDown(Qt::MouseButton Button, QPoint Position);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    void Prepare();
+    QPixmap FPicture;
+    QPixmap FDrawn;
+    QColor FTransparentColor;
+    bool FAutoSize = false;
+    bool FPressed = false;
+};

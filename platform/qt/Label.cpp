@@ -1,0 +1,171 @@
+#include "Label.h"
+
+#include <QDesktopServices>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+TLabel::TLabel(QWidget* Parent) : QWidget(Parent) {}
+
+void TLabel::SetCaption(const QString& Value) {
+    if (Value == FCaption) return;
+    FCaption = Value;
+    AdjustBounds();
+    update();
+}
+
+void TLabel::SetAlignment(TAlignment Value) {
+    FAlignment = Value;
+    update();
+}
+
+void TLabel::SetAutoSize(bool Value) {
+    FAutoSize = Value;
+    AdjustBounds();
+}
+
+void TLabel::SetTransparent(bool Value) {
+    FTransparent = Value;
+    update();
+}
+
+void TLabel::SetColor(const QColor& Value) {
+    FColor = Value;
+    update();
+}
+
+void TLabel::SetFontColor(const QColor& Value) {
+    FFontColor = Value;
+    update();
+}
+
+void TLabel::SetWordWrap(bool Value) {
+    FWordWrap = Value;
+    update();
+}
+
+void TLabel::SetCenterVertically(bool Value) {
+    FCenterVertically = Value;
+    update();
+}
+
+void TLabel::SetTextShadow(const QColor& ShadowColor, int Depth) {
+    FShadowColor = ShadowColor;
+    FShadowDepth = Depth;
+    update();
+}
+
+QString TLabel::DisplayText() const {
+    QString Result;
+    Result.reserve(FCaption.size());
+    for (qsizetype I = 0; I < FCaption.size(); ++I) {
+        if (FCaption.at(I) == QLatin1Char('&') && I + 1 < FCaption.size()) ++I;
+        Result += FCaption.at(I);
+    }
+    return Result;
+}
+
+void TLabel::AdjustBounds() {
+    if (!FAutoSize || FWordWrap) return;
+    const int NewWidth = fontMetrics().horizontalAdvance(DisplayText());
+    if (NewWidth == width()) return;
+    // A right-aligned label keeps its right edge.
+    const int NewLeft = FAlignment == TAlignment::RightJustify ? x() + width() - NewWidth : x();
+    setGeometry(NewLeft, y(), NewWidth, height());
+}
+
+QColor TLabel::TextColorNow() const {
+    return FFontColor;
+}
+
+void TLabel::paintEvent(QPaintEvent*) {
+    QPainter Painter(this);
+    if (!FTransparent) Painter.fillRect(rect(), FColor);
+    int Flags = Qt::TextShowMnemonic;
+    switch (FAlignment) {
+    case TAlignment::LeftJustify:
+        Flags |= Qt::AlignLeft;
+        break;
+    case TAlignment::RightJustify:
+        Flags |= Qt::AlignRight;
+        break;
+    case TAlignment::Center:
+        Flags |= Qt::AlignHCenter;
+        break;
+    }
+    Flags |= FCenterVertically ? Qt::AlignVCenter : Qt::AlignTop;
+    if (FWordWrap) Flags |= Qt::TextWordWrap;
+    QFont Font = font();
+    if (UnderlineNow()) Font.setUnderline(true);
+    Painter.setFont(Font);
+    if (FShadowColor.isValid()) {
+        Painter.setPen(FShadowColor);
+        Painter.drawText(rect().translated(FShadowDepth, FShadowDepth), Flags, FCaption);
+    }
+    QColor Text = TextColorNow();
+    if (!isEnabled()) Text = QColor(0xA0, 0xA0, 0xA0);
+    Painter.setPen(Text);
+    Painter.drawText(rect(), Flags, FCaption);
+}
+
+void TLabel::mousePressEvent(QMouseEvent* Event) {
+    FPressed = Event->button() == Qt::LeftButton;
+    emit MouseDown(Event->button(), Event->position().toPoint());
+}
+
+void TLabel::mouseReleaseEvent(QMouseEvent* Event) {
+    const bool WasPressed = FPressed;
+    FPressed = false;
+    if (WasPressed && Event->button() == Qt::LeftButton && rect().contains(Event->position().toPoint()))
+        emit Click();
+}
+
+void TLabel::changeEvent(QEvent* Event) {
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange) AdjustBounds();
+}
+
+TLinkLabel::TLinkLabel(QWidget* Parent) : TLabel(Parent) {
+    setCursor(Qt::PointingHandCursor);
+    connect(this, &TLabel::Click, this, [this] { OpenLink(); });
+}
+
+void TLinkLabel::SetLink(const QString& Value) {
+    FLink = Value;
+}
+
+void TLinkLabel::SetLinkColor(const QColor& Value) {
+    FLinkColor = Value;
+    update();
+}
+
+void TLinkLabel::SetHotColor(const QColor& Value) {
+    FHotColor = Value;
+    update();
+}
+
+bool TLinkLabel::OpenLink() const {
+    if (FLink.isEmpty()) return false;
+    return QDesktopServices::openUrl(QUrl::fromUserInput(FLink));
+}
+
+QColor TLinkLabel::TextColorNow() const {
+    return FHot ? FHotColor : FLinkColor;
+}
+
+bool TLinkLabel::UnderlineNow() const {
+    return FHot;
+}
+
+void TLinkLabel::enterEvent(QEnterEvent* Event) {
+    TLabel::enterEvent(Event);
+    FHot = true;
+    update();
+}
+
+void TLinkLabel::leaveEvent(QEvent* Event) {
+    TLabel::leaveEvent(Event);
+    FHot = false;
+    update();
+}
