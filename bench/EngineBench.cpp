@@ -1,0 +1,191 @@
+// Measures the engine on large synthetic files (128 kbit/s, 44100 Hz, stereo frames):
+// SaveSegment of the whole file and of its last minute, each against cp of the same
+// file in the same run, LoadFile with a stand-in player, and peak memory of a child
+// process that analyses and cuts a 1-hour and a 10-hour file.
+//
+// Usage: clipvane_bench [folder]   (default: $TMPDIR or /tmp; needs about 1.3 GB there)
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "KeshMp3.h"
+#include "StandInPlayer.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int32_t FrameBytes = 417;               // 128 kbit/s at 44100 Hz, no padding
+constexpr double FrameMs = 1152 * 1000.0 / 44100; // 26.12 ms
+constexpr int Rounds = 7;
+
+// Writes a file of Hours of audio: a 4 KB ID3v2 tag, an "Info" frame, audio frames
+// with varied payloads, and an ID3v1 tag. Returns the play length in milliseconds.
+int32_t MakeFile(const std::string& FileName, int Hours) {
+    const int64_t FrameCount = static_cast<int64_t>(Hours * 3600000.0 / FrameMs) + 1;
+    std::FILE* File = std::fopen(FileName.c_str(), "wb");
+    if (File == nullptr) {
+        std::perror(FileName.c_str());
+        std::exit(1);
+    }
+    std::vector<uint8_t> Tag(4096 + 10, 0x20);
+    const uint8_t TagHeader[10] = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x20, 0x00}; // 4096 bytes of body
+    std::memcpy(Tag.data(), TagHeader, sizeof TagHeader);
+    std::fwrite(Tag.data(), 1, Tag.size(), File);
+
+    std::vector<uint8_t> Frame(FrameBytes);
+    const uint8_t Header[4] = {0xFF, 0xFB, 0x90, 0x00};
+    uint32_t Noise = 12345;
+    std::vector<uint8_t> Block;
+    Block.reserve(1 << 20);
+    for (int64_t Index = 0; Index < FrameCount; ++Index) {
+        std::memcpy(Frame.data(), Header, 4);
+        for (int32_t Byte = 4; Byte < FrameBytes; ++Byte) {
+            Noise = Noise * 1103515245 + 12345;
+            Frame[Byte] = static_cast<uint8_t>(Noise >> 24);
+        }
+        if (Index == 0) std::memcpy(Frame.data() + 36, "Info", 4);
+        Block.insert(Block.end(), Frame.begin(), Frame.end());
+        if (Block.size() > (1u << 20) - FrameBytes) {
+            std::fwrite(Block.data(), 1, Block.size(), File);
+            Block.clear();
+        }
+    }
+    std::fwrite(Block.data(), 1, Block.size(), File);
+    std::vector<uint8_t> ID3v1(128, 0);
+    std::memcpy(ID3v1.data(), "TAGBenchmark", 12);
+    std::fwrite(ID3v1.data(), 1, ID3v1.size(), File);
+    std::fclose(File);
+    return static_cast<int32_t>((FrameCount - 1) * FrameMs);
+}
+
+double SecondsOf(const std::function<void()>& Work) {
+    const auto Start = std::chrono::steady_clock::now();
+    Work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+}
+
+void RunCp(const std::string& From, const std::string& To) {
+    const char* Arguments[] = {"cp", From.c_str(), To.c_str(), nullptr};
+    pid_t Child = 0;
+    if (posix_spawnp(&Child, "cp", nullptr, nullptr, const_cast<char**>(Arguments), environ) != 0) {
+        std::perror("cp");
+        std::exit(1);
+    }
+    int Status = 0;
+    waitpid(Child, &Status, 0);
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+        std::fprintf(stderr, "cp failed\n");
+        std::exit(1);
+    }
+}
+
+double Median(std::vector<double> Values) {
+    std::sort(Values.begin(), Values.end());
+    return Values[Values.size() / 2];
+}
+
+TKeshMP3 MakeEngine(const std::string& FileName, int32_t LengthMs) {
+    return TKeshMP3(std::make_unique<TStandInPlayer>(LengthMs), FileName);
+}
+
+bool Save(TKeshMP3& Engine, int32_t StartMs, int32_t EndMs, const std::string& Out) {
+    int64_t TotalBytes = 0;
+    int64_t TotalMs = 0;
+    return Engine.SaveSegment(StartMs, EndMs, Out, TID3v1Tag{}, TotalBytes, TotalMs);
+}
+
+// cp and the engine's copy, alternated, median of Rounds each.
+void CompareWithCp(const char* What, const std::string& Source, const std::string& Folder,
+                   const std::function<void(const std::string&)>& EngineWork) {
+    std::vector<double> CpSeconds;
+    std::vector<double> EngineSeconds;
+    const std::string CpOut = Folder + "/cp-out.mp3";
+    const std::string EngineOut = Folder + "/engine-out.mp3";
+    for (int Round = 0; Round < Rounds; ++Round) {
+        std::filesystem::remove(CpOut);
+        std::filesystem::remove(EngineOut);
+        CpSeconds.push_back(SecondsOf([&] { RunCp(Source, CpOut); }));
+        EngineSeconds.push_back(SecondsOf([&] { EngineWork(EngineOut); }));
+    }
+    std::filesystem::remove(CpOut);
+    std::filesystem::remove(EngineOut);
+    const double Cp = Median(CpSeconds);
+    const double Engine = Median(EngineSeconds);
+    std::printf("%-34s %8.1f ms   cp %8.1f ms   ratio %.2f\n", What, Engine * 1000, Cp * 1000, Engine / Cp);
+}
+
+// Peak resident memory (KB) of a child that loads the file and cuts all of it and its
+// last minute.
+long PeakKilobytes(const std::string& Source, int32_t LengthMs, const std::string& Folder) {
+    const pid_t Child = fork();
+    if (Child == 0) {
+        TKeshMP3 Engine = MakeEngine(Source, LengthMs);
+        const bool Ok = Engine.Info.Valid && Save(Engine, 0, LengthMs, Folder + "/rss-out.mp3") &&
+                        Save(Engine, LengthMs - 60000, LengthMs, Folder + "/rss-out.mp3");
+        _exit(Ok ? 0 : 1);
+    }
+    int Status = 0;
+    struct rusage Usage {};
+    wait4(Child, &Status, 0, &Usage);
+    std::filesystem::remove(Folder + "/rss-out.mp3");
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) std::fprintf(stderr, "child failed\n");
+    return Usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* Tmp = std::getenv("TMPDIR");
+    const std::string Base = argc > 1 ? argv[1] : (Tmp != nullptr ? Tmp : "/tmp");
+    std::string Template = Base + "/clipvane-bench-XXXXXX";
+    if (mkdtemp(Template.data()) == nullptr) {
+        std::perror(Template.c_str());
+        return 1;
+    }
+    const std::string Folder = Template;
+    const std::string OneHour = Folder + "/1h.mp3";
+    const std::string TenHours = Folder + "/10h.mp3";
+
+    std::printf("Making files in %s ...\n", Folder.c_str());
+    const int32_t OneHourMs = MakeFile(OneHour, 1);
+    const int32_t TenHoursMs = MakeFile(TenHours, 10);
+    std::printf("1 h: %.1f MB, 10 h: %.1f MB\n\n", std::filesystem::file_size(OneHour) / 1e6,
+                std::filesystem::file_size(TenHours) / 1e6);
+
+    // Warm the page cache so that cp and the engine meet the same conditions.
+    RunCp(OneHour, Folder + "/warm.mp3");
+    std::filesystem::remove(Folder + "/warm.mp3");
+
+    TKeshMP3 Engine = MakeEngine(OneHour, OneHourMs);
+    CompareWithCp("SaveSegment, whole 1 h file", OneHour, Folder,
+                  [&](const std::string& Out) { Save(Engine, 0, OneHourMs, Out); });
+    CompareWithCp("SaveSegment, last minute of 1 h", OneHour, Folder,
+                  [&](const std::string& Out) { Save(Engine, OneHourMs - 60000, OneHourMs, Out); });
+
+    std::vector<double> LoadSeconds;
+    for (int Round = 0; Round < Rounds; ++Round)
+        LoadSeconds.push_back(SecondsOf([&] { Engine.LoadFile(OneHour); }));
+    std::printf("%-34s %8.3f ms\n", "LoadFile, 1 h file (stand-in player)", Median(LoadSeconds) * 1000);
+
+    const long OneHourPeak = PeakKilobytes(OneHour, OneHourMs, Folder);
+    const long TenHoursPeak = PeakKilobytes(TenHours, TenHoursMs, Folder);
+    std::printf("%-34s %8ld KB (1 h)   %8ld KB (10 h)\n", "Peak RSS, load + two cuts", OneHourPeak,
+                TenHoursPeak);
+
+    std::filesystem::remove_all(Folder);
+    return 0;
+}
