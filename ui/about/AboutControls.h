@@ -1,0 +1,90 @@
+#pragma once
+// The kinds of control only the About box uses: a push button, a shaded separator line
+// and a link label that opens nothing but web and mail addresses.
+
+#include "ControlProps.h"
+#include "Label.h"
+
+#include <QPushButton>
+#include <QUrl>
+
+#include <functional>
+
+// ---- Opening link targets ----
+
+// Whether the desktop may be asked to open Target: only "http:" and "https:" addresses
+// with a host, and "mailto:" addresses, are. A language file can set a link's target, so
+// anything else (local files, programs, script or custom schemes) is never handed on.
+bool IsSafeLinkTarget(const QString& Target);
+
+// Asks the desktop to open Target when it is safe; false when it is not safe or the desktop
+// could not open it.
+bool OpenLinkTarget(const QString& Target);
+
+// Replaces the call that hands a safe address to the desktop (tests); an empty function
+// restores QDesktopServices::openUrl.
+using TLinkOpener = std::function<bool(const QUrl& Url)>;
+void SetLinkOpener(TLinkOpener Opener);
+
+// ---- Controls ----
+
+// A link label whose click opens its target (the published Link) through OpenLinkTarget,
+// and whose text turns to the visited colour, purple, once the desktop has opened it.
+class TURLLabel : public TLinkLabel {
+    Q_OBJECT
+public:
+    explicit TURLLabel(QWidget* Parent = nullptr);
+
+    // Opens the target as a click does; true when it was opened.
+    bool Visit();
+    bool Visited() const { return FVisited; }
+    static QColor VisitedColor() { return QColor(0x80, 0x00, 0x80); }
+
+private:
+    bool FVisited = false;
+};
+
+// A push button with hot tracking; "&" in the caption marks its access key.
+class TPushButton : public QPushButton, public TControlProps<TPushButton> {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+
+public:
+    explicit TPushButton(QWidget* Parent = nullptr);
+
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& Value) { setText(Value); }
+};
+
+// A one-pixel horizontal line shading from white at both ends to the highlight colour in
+// its middle.
+class TSeparator : public QWidget, public TControlProps<TSeparator> {
+    Q_OBJECT
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+
+public:
+    explicit TSeparator(QWidget* Parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+};
+
+// The system's highlight colour of the designed look.
+inline QColor HighlightColor() {
+    return QColor(0x00, 0x78, 0xD7);
+}
