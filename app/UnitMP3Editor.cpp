@@ -1,0 +1,386 @@
+#include "UnitMP3Editor.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QMouseEvent>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "Application.h"
+#include "BorderlessWindow.h"
+#include "DisplayText.h"
+#include "MarkerPlace.h"
+#include "SegmentTag.h"
+#include "ufrmShadowFrame.h"
+
+namespace {
+
+// The frame and shadow colour as a platform colour value: red 74, green 121, blue 161.
+constexpr uint32_t ShadowColorValue = 10582346;
+
+// The position bar holds 32-bit positions; longer times are kept at its largest.
+int ToBarPosition(int64_t Milliseconds) {
+    return static_cast<int>(
+        std::clamp<int64_t>(Milliseconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// File names go to the engine as the bytes the file system uses.
+std::string LocalName(const QString& FileName) {
+    return QFile::encodeName(FileName).toStdString();
+}
+
+QString FromLocalName(const std::string& FileName) {
+    return QFile::decodeName(QByteArray::fromStdString(FileName));
+}
+
+void ProcessMessages() {
+    if (TApplication* App = TApplication::Instance()) App->ProcessMessages();
+}
+
+// Hides the wait panel when a long step ends, also when it ends with an error.
+class TWaitPanelCloser {
+public:
+    explicit TWaitPanelCloser(TPanel* Panel) : FPanel(Panel) {}
+    ~TWaitPanelCloser() { FPanel->SetVisible(false); }
+    TWaitPanelCloser(const TWaitPanelCloser&) = delete;
+    TWaitPanelCloser& operator=(const TWaitPanelCloser&) = delete;
+
+private:
+    TPanel* FPanel;
+};
+
+} // namespace
+
+TFrmMP3Editor::TFrmMP3Editor(TEngineFactory EngineFactory) : FEngineFactory(std::move(EngineFactory)) {
+    CreateComponents();
+    BindEvents();
+    RunGuarded([this] { FormCreate(); });
+}
+
+TFrmMP3Editor::~TFrmMP3Editor() {
+    // Closing normally released both already; a window destroyed without closing
+    // (tests) must not leave its shadow following a deleted window.
+    delete Shadow;
+    Shadow = nullptr;
+}
+
+void TFrmMP3Editor::FormCreate() {
+    AppPath = AppPathOfExecutable();
+    if (!AppPath.endsWith(QLatin1Char('/'))) AppPath += QLatin1Char('/');
+
+    ReadSettings();
+    if (LangIndex == 7) LangIndex = DetectSystemLanguage();
+    SetLanguage(this, Messages, LangIndex);
+
+    SetRoundRegion(this);
+
+    Shadow = new TFormShadow(TApplication::Instance());
+    Shadow->SetForm(this);
+    Shadow->SetColor(ShadowColorValue);
+
+    Engine = FEngineFactory ? FEngineFactory() : std::make_unique<TKeshMP3>();
+
+    QStringList GenreNames;
+    for (const char* Genre : Genres)
+        GenreNames << QString::fromLatin1(Genre);
+    RzComboBox1->AddItems(GenreNames);
+}
+
+void TFrmMP3Editor::FormClose() {
+    if (FClosed) return;
+    FClosed = true;
+    // No tick may reach the engine once it is gone.
+    TimerPos->SetEnabled(false);
+    Engine.reset();
+    delete Shadow;
+    Shadow = nullptr;
+    // A settings file that cannot be written is reported; the program ends all the same.
+    RunGuarded([] { WriteSettings(); });
+}
+
+void TFrmMP3Editor::WMShowWindow(bool Show) {
+    TForm::WMShowWindow(Show);
+    if (Shadow) Shadow->SetActive(Show);
+}
+
+// ---- Opening a file ----
+
+void TFrmMP3Editor::ShowWaitPanel(const QString& Text) {
+    Label25->SetCaption(Text);
+    PanelState->SetVisible(true);
+    PanelState->raise();
+    ProcessMessages();
+}
+
+void TFrmMP3Editor::BtnOpenMp3Click() {
+    if (!Engine || !OpenDialog1->Execute()) return;
+    const QString FileName = OpenDialog1->FileName();
+    // A preview of the previous file ends with its open: nothing may go on playing, or
+    // ticking, for a file that is no longer shown.
+    TimerPos->SetEnabled(false);
+    Engine->StopPlay();
+
+    TWaitPanelCloser PanelCloser(PanelState);
+    ShowWaitPanel(Messages.Ms_Opening);
+    if (!Engine) return;
+    Label12->SetCaption(FileName);
+    ResetForOpen();
+
+    Engine->LoadFile(LocalName(FileName));
+
+    if (Engine->Info.Valid) {
+        ShowOpenedFile();
+    } else {
+        ImageFileState2->SetVisible(true);
+        ImageFileState1->SetVisible(false);
+        ShowMessageBox(Messages.Ms_Info, FileName + QStringLiteral("\r\n") + Messages.Ms_NotMP3,
+                       TMsgIcon::Information);
+    }
+    MarkStart = 0;
+    MarkEnd = TrackBarPos->Max();
+}
+
+void TFrmMP3Editor::ResetForOpen() {
+    TrackBarPos->SetEnabled(false);
+    TrackBarPos->SetPosition(0);
+
+    RzCheckBox1->SetChecked(false);
+    RzCheckBox1->SetEnabled(false);
+
+    for (TEdit* Edit : {RzEdit1, RzEdit2, RzEdit3, RzEdit5, RzEdit6, RzEdit7})
+        Edit->SetText(QString());
+    RzComboBox1->SetItemIndex(-1);
+
+    for (TLabel* Label : {Label18, Label19, Label20, Label21, Label22, Label24})
+        Label->SetCaption(QString());
+    for (TLabel* Label : {Label1, Label2, Label26})
+        Label->SetCaption(Messages.Ms_Unknow);
+
+    for (TGlyphButton* Button : {BtnPlayStart, BtnPlayEnd, BtnStop, BtnMarkStart, BtnMarkEnd})
+        Button->SetEnabled(false);
+
+    ImageStart->SetLeft(TrackBarPos->Left() + 8);
+    ImageEnd->SetLeft(TrackBarPos->Left() + TrackBarPos->Width() - 18);
+    ImageStart->SetHint(Messages.Ms_Unknow);
+    ImageEnd->SetHint(Messages.Ms_Unknow);
+
+    BtnSaveMp3->SetEnabled(false);
+}
+
+void TFrmMP3Editor::ShowOpenedFile() {
+    const TMp3DataInfo& Info = Engine->Info;
+
+    TrackBarPos->SetEnabled(true);
+    TrackBarPos->SetMax(ToBarPosition(Info.Length));
+    Label1->SetCaption(FormatPosition(0));
+
+    RzCheckBox1->SetEnabled(true);
+    RzCheckBox1->SetChecked(Info.ID3v1Size > 0);
+
+    if (RzCheckBox1->Checked()) {
+        const TID3v1Tag& Tag = Info.Tag;
+        RzEdit1->SetText(TagFieldText(Tag.Title, sizeof Tag.Title));
+        RzEdit2->SetText(TagFieldText(Tag.Artist, sizeof Tag.Artist));
+        RzEdit3->SetText(TagFieldText(Tag.Album, sizeof Tag.Album));
+        RzEdit5->SetText(Tag.Track > 0 ? QString::number(Tag.Track) : QString());
+        RzEdit6->SetText(TagFieldText(Tag.Year, sizeof Tag.Year));
+        RzEdit7->SetText(TagFieldText(Tag.Comment, sizeof Tag.Comment));
+        RzComboBox1->SetItemIndex(Tag.Genre);
+    }
+
+    Label18->SetCaption(FormatEncoding(Info.Version, Info.Layer));
+    Label19->SetCaption(Info.Mono ? Messages.Ms_Mono : Messages.Ms_Stereo);
+    Label20->SetCaption(QString::number(Info.SampleRate) + QStringLiteral(" Hz"));
+    Label21->SetCaption(QString::number(Info.Bitrate) + QStringLiteral(" Kbps"));
+    Label22->SetCaption(FormatPosition(Info.Length));
+    Label24->SetCaption(FormatFileSize(Info.FileSize));
+
+    for (TGlyphButton* Button : {BtnPlayStart, BtnPlayEnd, BtnMarkStart, BtnMarkEnd})
+        Button->SetEnabled(true);
+    BtnStop->SetEnabled(false);
+
+    ImageFileState2->SetVisible(false);
+    ImageFileState1->SetVisible(true);
+
+    ImageStart->SetHint(FormatPosition(0));
+    ImageEnd->SetHint(FormatPosition(TrackBarPos->Max()));
+    Label2->SetCaption(ImageStart->Hint());
+    Label26->SetCaption(ImageEnd->Hint());
+
+    BtnSaveMp3->SetEnabled(true);
+}
+
+void TFrmMP3Editor::RzCheckBox1Click() {
+    const bool Ticked = RzCheckBox1->Checked();
+    for (TEdit* Edit : {RzEdit1, RzEdit2, RzEdit3, RzEdit5, RzEdit6, RzEdit7})
+        Edit->SetEnabled(Ticked);
+    RzComboBox1->SetEnabled(Ticked);
+}
+
+// ---- Position, marks and preview ----
+
+void TFrmMP3Editor::TrackBarPosChange() {
+    Label1->SetCaption(FormatPosition(TrackBarPos->Position()));
+}
+
+void TFrmMP3Editor::SetMark(int64_t& Mark, TImage* Marker, TLabel* MarkLabel) {
+    if (!Engine) return;
+    if (TrackBarPos->Enabled()) {
+        Mark = TrackBarPos->Position();
+    } else {
+        const int64_t PlayPosition = Engine->GetPlayPosition();
+        if (PlayPosition < 0) return;
+        TrackBarPos->SetPosition(ToBarPosition(PlayPosition));
+        Mark = PlayPosition;
+    }
+    Marker->SetLeft(
+        MarkerLeft(TrackBarPos->Left(), TrackBarPos->Width(), TrackBarPos->Position(), TrackBarPos->Max()));
+    Marker->SetHint(FormatPosition(TrackBarPos->Position()));
+    MarkLabel->SetCaption(Marker->Hint());
+}
+
+void TFrmMP3Editor::BtnMarkStartClick() {
+    SetMark(MarkStart, ImageStart, Label2);
+}
+
+void TFrmMP3Editor::BtnMarkEndClick() {
+    SetMark(MarkEnd, ImageEnd, Label26);
+}
+
+void TFrmMP3Editor::ImageStartClick() {
+    if (TrackBarPos->Enabled()) TrackBarPos->SetPosition(ToBarPosition(MarkStart));
+}
+
+void TFrmMP3Editor::ImageEndClick() {
+    if (TrackBarPos->Enabled()) TrackBarPos->SetPosition(ToBarPosition(MarkEnd));
+}
+
+void TFrmMP3Editor::EnterPlaying() {
+    TrackBarPos->SetEnabled(false);
+    BtnPlayStart->SetEnabled(false);
+    BtnPlayEnd->SetEnabled(false);
+    BtnStop->SetEnabled(true);
+    BtnSaveMp3->SetEnabled(false);
+}
+
+void TFrmMP3Editor::EnterFileOpen() {
+    TrackBarPos->SetEnabled(true);
+    BtnPlayStart->SetEnabled(true);
+    BtnPlayEnd->SetEnabled(true);
+    BtnStop->SetEnabled(false);
+    BtnSaveMp3->SetEnabled(true);
+}
+
+void TFrmMP3Editor::BtnPlayStartClick() {
+    if (!Engine) return;
+    const int64_t BarMax = TrackBarPos->Max();
+    if (MarkStart < BarMax && MarkStart < MarkEnd && !Engine->PlayRange(MarkStart, BarMax)) return;
+    EnterPlaying();
+    TrackBarPos->SetPosition(ToBarPosition(MarkStart));
+    TimerPos->SetEnabled(true);
+}
+
+void TFrmMP3Editor::BtnPlayEndClick() {
+    if (!Engine) return;
+    const int Position = TrackBarPos->Position();
+    const int BarMax = TrackBarPos->Max();
+    if (Position != BarMax && !Engine->PlayRange(Position, BarMax)) return;
+    EnterPlaying();
+    TimerPos->SetEnabled(true);
+}
+
+void TFrmMP3Editor::BtnStopClick() {
+    if (!Engine) return;
+    Engine->StopPlay();
+    TimerPos->SetEnabled(false);
+    EnterFileOpen();
+}
+
+void TFrmMP3Editor::TimerPosTimer() {
+    if (!Engine) {
+        TimerPos->SetEnabled(false);
+        return;
+    }
+    if (Engine->IsStopped()) {
+        TimerPos->SetEnabled(false);
+        EnterFileOpen();
+    }
+    const int64_t PlayPosition = Engine->GetPlayPosition();
+    if (PlayPosition >= 0) TrackBarPos->SetPosition(ToBarPosition(PlayPosition));
+}
+
+// ---- Saving the segment ----
+
+bool TFrmMP3Editor::IsOpenFile(const QString& OutFileName) const {
+    const QString OpenFileName = FromLocalName(Engine->Info.FileName);
+    const QLocale Locale = QLocale::system();
+    if (Locale.toLower(OutFileName) == Locale.toLower(OpenFileName)) return true;
+    struct stat OutStat {};
+    struct stat OpenStat {};
+    return ::stat(LocalName(OutFileName).c_str(), &OutStat) == 0 &&
+           ::stat(LocalName(OpenFileName).c_str(), &OpenStat) == 0 && OutStat.st_dev == OpenStat.st_dev &&
+           OutStat.st_ino == OpenStat.st_ino;
+}
+
+void TFrmMP3Editor::BtnSaveMp3Click() {
+    if (!Engine || !SaveDialog1->Execute()) return;
+    const QString OutFileName = SaveDialog1->FileName();
+    if (IsOpenFile(OutFileName)) {
+        ShowMessageBox(Messages.Ms_Info, Messages.Ms_NotSaveName + OutFileName, TMsgIcon::Information);
+        return;
+    }
+
+    bool Saved = false;
+    {
+        TWaitPanelCloser PanelCloser(PanelState);
+        ShowWaitPanel(Messages.Ms_Waiting);
+        if (!Engine) return;
+        Engine->StopPlay();
+
+        TTagBoxes Boxes;
+        Boxes.Title = RzEdit1->Text();
+        Boxes.Artist = RzEdit2->Text();
+        Boxes.Album = RzEdit3->Text();
+        Boxes.Year = RzEdit6->Text();
+        Boxes.Track = RzEdit5->Text();
+        Boxes.Comment = RzEdit7->Text();
+        Boxes.GenreIndex = RzComboBox1->ItemIndex();
+        const TID3v1Tag Tag = BuildSaveTag(RzCheckBox1->Checked(), Boxes);
+
+        int64_t TotalBytes = 0;
+        int64_t TotalMs = 0;
+        // The marks come from the 32-bit position bar and the player's 32-bit position.
+        Saved = Engine->SaveSegment(ToBarPosition(MarkStart), ToBarPosition(MarkEnd), LocalName(OutFileName),
+                                    Tag, TotalBytes, TotalMs);
+    }
+    if (!Saved) ShowMessageBox(Messages.Ms_Error, Messages.Ms_NotSave, TMsgIcon::Error);
+}
+
+// ---- Title band, language menu, About ----
+
+void TFrmMP3Editor::RzBmpButton1Click() {
+    Close();
+}
+
+void TFrmMP3Editor::RzBmpButton2Click() {
+    if (TApplication* App = TApplication::Instance()) App->Minimize();
+}
+
+void TFrmMP3Editor::BtnAboutClick() {
+    // The About box is shown here once it exists.
+}
+
+void TFrmMP3Editor::Label28Click() {
+    ::Label28Click(this);
+}
+
+void TFrmMP3Editor::PM_EnglishClick(QObject* Sender) {
+    ::PM_EnglishClick(this, Messages, Sender);
+}
+
+void TFrmMP3Editor::Label10MouseDown(QMouseEvent* Event) {
+    BeginSystemMove(this, Event);
+}

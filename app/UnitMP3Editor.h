@@ -1,0 +1,149 @@
+#pragma once
+// The main window: the controller of the whole program. It owns the MP3 engine and the
+// drop shadow, holds the two marks of the segment and the message texts of the current
+// language, and handles every event of its controls.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "Controls.h"
+#include "Dialogs.h"
+#include "KeshMp3.h"
+#include "Language.h"
+
+class QMouseEvent;
+class TFormShadow;
+
+class TFrmMP3Editor : public TForm {
+    Q_OBJECT
+
+public:
+    // Makes the window's engine. The program uses the real player on the default audio
+    // output; tests hand in an engine whose player plays to a silent sink.
+    using TEngineFactory = std::function<std::unique_ptr<TKeshMP3>()>;
+
+    // Creates the designed components, then runs FormCreate.
+    explicit TFrmMP3Editor(TEngineFactory EngineFactory = {});
+    ~TFrmMP3Editor() override;
+
+    // ---- Designed components, in the order of creation ----
+    TImage* FS;
+    TLabel* Label10;
+    TLabel* Label11;
+    TLabel* Label1;
+    TLabel* Label12;
+    TImage* ImageStart;
+    TImage* ImageEnd;
+    TImage* ImageFileState1;
+    TImage* ImageFileState2;
+    TLabel* Label2;
+    TLabel* Label26;
+    TLabel* Label27;
+    TLabel* Label28;
+    TBmpButton* RzBmpButton1;
+    TBmpButton* RzBmpButton2;
+    TBmpButton* BtnOpenMp3;
+    TBmpButton* BtnSaveMp3;
+    TBmpButton* BtnAbout;
+    TTrackBar* TrackBarPos;
+    TPageControl* RzPageControl1;
+    TTabSheet* TabSheet2;
+    TLabel* Label23;
+    TLabel* Label24;
+    TLabel* Label13;
+    TLabel* Label18;
+    TLabel* Label14;
+    TLabel* Label19;
+    TLabel* Label15;
+    TLabel* Label20;
+    TLabel* Label16;
+    TLabel* Label21;
+    TLabel* Label17;
+    TLabel* Label22;
+    TTabSheet* TabSheet1;
+    TCheckBox* RzCheckBox1;
+    TLabel* Label3;
+    TEdit* RzEdit1;
+    TLabel* Label4;
+    TEdit* RzEdit2;
+    TLabel* Label5;
+    TEdit* RzEdit3;
+    TLabel* Label9;
+    TComboBox* RzComboBox1;
+    TLabel* Label8;
+    TEdit* RzEdit5;
+    TLabel* Label6;
+    TEdit* RzEdit6;
+    TLabel* Label7;
+    TEdit* RzEdit7;
+    TGlyphButton* BtnPlayStart;
+    TGlyphButton* BtnPlayEnd;
+    TGlyphButton* BtnStop;
+    TPanel* PanelState;
+    TImage* Image1;
+    TLabel* Label25;
+    TGlyphButton* BtnMarkStart;
+    TGlyphButton* BtnMarkEnd;
+    TOpenDialog* OpenDialog1;
+    TSaveDialog* SaveDialog1;
+    TTimer* TimerPos;
+    TPopupMenu* PopupMenuView;
+    TMenuItem* PM_English;
+    TMenuItem* PM_Spanish;
+    TMenuItem* PM_German;
+    TMenuItem* PM_Italian;
+    TMenuItem* PM_French;
+
+    // ---- Fields ----
+    TFormShadow* Shadow = nullptr;
+    std::unique_ptr<TKeshMP3> Engine;
+    int64_t MarkStart = 0; // milliseconds from the start of the audio
+    int64_t MarkEnd = 0;
+    TMessages Messages;
+
+    // ---- Event handlers ----
+    void FormCreate() override;
+    void FormClose() override;
+    void BtnOpenMp3Click();
+    void RzCheckBox1Click();
+    void TrackBarPosChange();
+    void BtnMarkStartClick();
+    void BtnMarkEndClick();
+    void ImageStartClick();
+    void ImageEndClick();
+    void BtnPlayStartClick();
+    void BtnPlayEndClick();
+    void BtnStopClick();
+    void TimerPosTimer();
+    void BtnSaveMp3Click();
+    void RzBmpButton1Click();
+    void RzBmpButton2Click();
+    void BtnAboutClick();
+    void Label28Click();
+    void PM_EnglishClick(QObject* Sender);
+    void Label10MouseDown(QMouseEvent* Event);
+
+protected:
+    void WMShowWindow(bool Show) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void CreateComponents();
+    void BindEvents();
+
+    // Steps shared by the open, play, stop and timer handlers.
+    void ResetForOpen();
+    void ShowOpenedFile();
+    void EnterPlaying();
+    void EnterFileOpen();
+    void SetMark(int64_t& Mark, TImage* Marker, TLabel* MarkLabel);
+    void ShowWaitPanel(const QString& Text);
+
+    // Whether OutFileName names the open file: by name without regard to letter case,
+    // or by identity (a link, another spelling of the path).
+    bool IsOpenFile(const QString& OutFileName) const;
+
+    TEngineFactory FEngineFactory;
+    bool FClosed = false;
+};
