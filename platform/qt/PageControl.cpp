@@ -43,6 +43,17 @@ TPageControl::TPageControl(QWidget* Parent) : QWidget(Parent) {
     setMouseTracking(true);
 }
 
+TPageControl::~TPageControl() {
+    // The pages die after this object's members (as children of the widget): they must
+    // not report back.
+    for (TTabSheet* Sheet : FPages) {
+        disconnect(Sheet, nullptr, this, nullptr);
+        Sheet->FPageControl = nullptr;
+    }
+    FPages.clear();
+    FActive = nullptr;
+}
+
 TTabSheet* TPageControl::Page(int Index) const {
     return Index >= 0 && Index < FPages.size() ? FPages.at(Index) : nullptr;
 }

@@ -32,6 +32,7 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
 
 private:
+    friend class TPageControl;
     TPageControl* FPageControl;
     QString FCaption;
     bool FTabVisible = true;
@@ -54,6 +55,7 @@ public:
     static constexpr int TabStripWidth = 23;
 
     explicit TPageControl(QWidget* Parent = nullptr);
+    ~TPageControl() override;
 
     int PageCount() const { return static_cast<int>(FPages.size()); }
     TTabSheet* Page(int Index) const;

@@ -24,6 +24,8 @@ public:
     void SetTag(int Value) { FTag = Value; }
     // Whether a tick is pending (on, with an interval above 0).
     bool IsActive() const { return FTimer.isActive(); }
+    // Milliseconds to the next tick, -1 when none is pending.
+    int RemainingMs() const { return FTimer.remainingTime(); }
 
 signals:
     void Timer();
