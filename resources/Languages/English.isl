@@ -1,0 +1,61 @@
+; Clipvane interface texts: English.
+; Saved as UTF-8. Each window section sets properties of that window's components:
+; Component.Property=Value. A value for a list of lines separates them with "||".
+
+[Messages]
+Ms_Opening=Opening......
+Ms_Waiting=Saving......
+Ms_Error=Error
+Ms_Unknow=Unknown
+Ms_Mono=Mono
+Ms_Stereo=Stereo
+Ms_Info=Information
+Ms_NotMP3=This file is not an MP3 file.
+Ms_NotSaveName=The segment cannot be saved over the file it is cut from. Please choose another name:#13#10
+Ms_NotSave=The segment could not be saved.
+
+[FrmMP3Editor]
+Label28.Caption=>> Language
+RzBmpButton1.Hint=Close
+RzBmpButton2.Hint=Minimize
+BtnOpenMp3.Hint=Open an MP3 file
+BtnSaveMp3.Hint=Save the marked segment as a new MP3 file
+BtnAbout.Hint=About Clipvane
+Label27.Caption=Position
+BtnMarkStart.Caption=Mark Start
+BtnMarkEnd.Caption=Mark End
+BtnPlayStart.Caption=Play from S&tart
+BtnPlayEnd.Caption=Play from &Current
+BtnStop.Caption=&Stop
+TabSheet2.Caption=Standard
+Label23.Caption=File size:
+Label13.Caption=Encoding:
+Label14.Caption=Channel:
+Label15.Caption=SampleRate:
+Label16.Caption=Bitrate:
+Label17.Caption=Length:
+TabSheet1.Caption=ID3Tags V1
+RzCheckBox1.Caption=Include
+Label3.Caption=Title:
+Label4.Caption=Artist:
+Label5.Caption=Album:
+Label9.Caption=Genre:
+Label8.Caption=TrackNumber:
+Label6.Caption=Year:
+Label7.Caption=Comment:
+OpenDialog1.Title=Open MP3 file
+OpenDialog1.Filter=MP3 files (*.mp3)|*.mp3
+SaveDialog1.Title=Save MP3 file
+SaveDialog1.Filter=MP3 files (*.mp3)|*.mp3
+PM_English.Caption=English
+PM_Spanish.Caption=Español
+PM_German.Caption=Deutsch
+PM_Italian.Caption=Italiano
+PM_French.Caption=Français
+
+[FrmAbout]
+RzLabel2.Caption=Free version 2.0.0
+RzURLLabel1.Caption=Homepage: https://clipvane.example.org/
+RzURLLabel2.Caption=Email: clipvane@example.org
+BtnOk.Caption=&Ok
+BtnSysClose.Hint=Close

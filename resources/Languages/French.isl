@@ -1,0 +1,61 @@
+; Textes de l'interface de Clipvane : français.
+; Enregistré en UTF-8. Chaque section de fenêtre règle des propriétés des composants
+; de cette fenêtre : Composant.Propriété=Valeur.
+
+[Messages]
+Ms_Opening=Ouverture......
+Ms_Waiting=Enregistrement......
+Ms_Error=Erreur
+Ms_Unknow=Inconnu
+Ms_Mono=Mono
+Ms_Stereo=Stéréo
+Ms_Info=Information
+Ms_NotMP3=Ce fichier n'est pas un fichier MP3.
+Ms_NotSaveName=Le segment ne peut pas être enregistré sur le fichier dont il est extrait. Choisissez un autre nom :#13#10
+Ms_NotSave=Le segment n'a pas pu être enregistré.
+
+[FrmMP3Editor]
+Label28.Caption=>> Langue
+RzBmpButton1.Hint=Fermer
+RzBmpButton2.Hint=Réduire
+BtnOpenMp3.Hint=Ouvrir un fichier MP3
+BtnSaveMp3.Hint=Enregistrer le segment marqué dans un nouveau fichier MP3
+BtnAbout.Hint=À propos de Clipvane
+Label27.Caption=Position
+BtnMarkStart.Caption=Marquer début
+BtnMarkEnd.Caption=Marquer fin
+BtnPlayStart.Caption=Lire depuis le &début
+BtnPlayEnd.Caption=Lire depuis la &position
+BtnStop.Caption=&Arrêter
+TabSheet2.Caption=Général
+Label23.Caption=Taille :
+Label13.Caption=Format :
+Label14.Caption=Canaux :
+Label15.Caption=Fréquence :
+Label16.Caption=Débit :
+Label17.Caption=Durée :
+TabSheet1.Caption=Tag ID3 V1
+RzCheckBox1.Caption=Inclure
+Label3.Caption=Titre :
+Label4.Caption=Artiste :
+Label5.Caption=Album :
+Label9.Caption=Genre :
+Label8.Caption=N° de piste :
+Label6.Caption=Année :
+Label7.Caption=Commentaire :
+OpenDialog1.Title=Ouvrir un fichier MP3
+OpenDialog1.Filter=Fichiers MP3 (*.mp3)|*.mp3
+SaveDialog1.Title=Enregistrer le fichier MP3
+SaveDialog1.Filter=Fichiers MP3 (*.mp3)|*.mp3
+PM_English.Caption=English
+PM_Spanish.Caption=Español
+PM_German.Caption=Deutsch
+PM_Italian.Caption=Italiano
+PM_French.Caption=Français
+
+[FrmAbout]
+RzLabel2.Caption=Version gratuite 2.0.0
+RzURLLabel1.Caption=Site web : https://clipvane.example.org/
+RzURLLabel2.Caption=Courriel : clipvane@example.org
+BtnOk.Caption=&OK
+BtnSysClose.Hint=Fermer

@@ -1,0 +1,61 @@
+; Clipvane-Oberflächentexte: Deutsch.
+; Gespeichert als UTF-8. Jeder Fensterabschnitt setzt Eigenschaften der Komponenten
+; dieses Fensters: Komponente.Eigenschaft=Wert.
+
+[Messages]
+Ms_Opening=Wird geöffnet......
+Ms_Waiting=Wird gespeichert......
+Ms_Error=Fehler
+Ms_Unknow=Unbekannt
+Ms_Mono=Mono
+Ms_Stereo=Stereo
+Ms_Info=Hinweis
+Ms_NotMP3=Diese Datei ist keine MP3-Datei.
+Ms_NotSaveName=Der Ausschnitt kann nicht über die Datei gespeichert werden, aus der er stammt. Bitte wählen Sie einen anderen Namen:#13#10
+Ms_NotSave=Der Ausschnitt konnte nicht gespeichert werden.
+
+[FrmMP3Editor]
+Label28.Caption=>> Sprache
+RzBmpButton1.Hint=Schließen
+RzBmpButton2.Hint=Minimieren
+BtnOpenMp3.Hint=MP3-Datei öffnen
+BtnSaveMp3.Hint=Markierten Ausschnitt als neue MP3-Datei speichern
+BtnAbout.Hint=Über Clipvane
+Label27.Caption=Position
+BtnMarkStart.Caption=Start setzen
+BtnMarkEnd.Caption=Ende setzen
+BtnPlayStart.Caption=Ab &Start abspielen
+BtnPlayEnd.Caption=Ab &Position abspielen
+BtnStop.Caption=S&topp
+TabSheet2.Caption=Allgemein
+Label23.Caption=Dateigröße:
+Label13.Caption=Format:
+Label14.Caption=Kanäle:
+Label15.Caption=Abtastrate:
+Label16.Caption=Bitrate:
+Label17.Caption=Dauer:
+TabSheet1.Caption=ID3-Tag V1
+RzCheckBox1.Caption=Tag speichern
+Label3.Caption=Titel:
+Label4.Caption=Interpret:
+Label5.Caption=Album:
+Label9.Caption=Genre:
+Label8.Caption=Titelnummer:
+Label6.Caption=Jahr:
+Label7.Caption=Kommentar:
+OpenDialog1.Title=MP3-Datei öffnen
+OpenDialog1.Filter=MP3-Dateien (*.mp3)|*.mp3
+SaveDialog1.Title=MP3-Datei speichern
+SaveDialog1.Filter=MP3-Dateien (*.mp3)|*.mp3
+PM_English.Caption=English
+PM_Spanish.Caption=Español
+PM_German.Caption=Deutsch
+PM_Italian.Caption=Italiano
+PM_French.Caption=Français
+
+[FrmAbout]
+RzLabel2.Caption=Kostenlose Version 2.0.0
+RzURLLabel1.Caption=Webseite: https://clipvane.example.org/
+RzURLLabel2.Caption=E-Mail: clipvane@example.org
+BtnOk.Caption=&OK
+BtnSysClose.Hint=Schließen

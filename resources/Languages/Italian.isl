@@ -1,0 +1,61 @@
+; Testi dell'interfaccia di Clipvane: italiano.
+; Salvato in UTF-8. Ogni sezione di finestra imposta proprietà dei componenti di
+; quella finestra: Componente.Proprietà=Valore.
+
+[Messages]
+Ms_Opening=Apertura in corso......
+Ms_Waiting=Salvataggio in corso......
+Ms_Error=Errore
+Ms_Unknow=Sconosciuto
+Ms_Mono=Mono
+Ms_Stereo=Stereo
+Ms_Info=Informazione
+Ms_NotMP3=Questo file non è un file MP3.
+Ms_NotSaveName=Il segmento non può essere salvato sopra il file da cui è tratto. Scegliere un altro nome:#13#10
+Ms_NotSave=Impossibile salvare il segmento.
+
+[FrmMP3Editor]
+Label28.Caption=>> Lingua
+RzBmpButton1.Hint=Chiudi
+RzBmpButton2.Hint=Riduci a icona
+BtnOpenMp3.Hint=Apri un file MP3
+BtnSaveMp3.Hint=Salva il segmento marcato come nuovo file MP3
+BtnAbout.Hint=Informazioni su Clipvane
+Label27.Caption=Posizione
+BtnMarkStart.Caption=Segna inizio
+BtnMarkEnd.Caption=Segna fine
+BtnPlayStart.Caption=Riproduci dall'&inizio
+BtnPlayEnd.Caption=Riproduci dalla &posizione
+BtnStop.Caption=&Ferma
+TabSheet2.Caption=Generale
+Label23.Caption=Dimensione:
+Label13.Caption=Formato:
+Label14.Caption=Canali:
+Label15.Caption=Campionamento:
+Label16.Caption=Bitrate:
+Label17.Caption=Durata:
+TabSheet1.Caption=Tag ID3 V1
+RzCheckBox1.Caption=Includi
+Label3.Caption=Titolo:
+Label4.Caption=Artista:
+Label5.Caption=Album:
+Label9.Caption=Genere:
+Label8.Caption=N. traccia:
+Label6.Caption=Anno:
+Label7.Caption=Commento:
+OpenDialog1.Title=Apri file MP3
+OpenDialog1.Filter=File MP3 (*.mp3)|*.mp3
+SaveDialog1.Title=Salva file MP3
+SaveDialog1.Filter=File MP3 (*.mp3)|*.mp3
+PM_English.Caption=English
+PM_Spanish.Caption=Español
+PM_German.Caption=Deutsch
+PM_Italian.Caption=Italiano
+PM_French.Caption=Français
+
+[FrmAbout]
+RzLabel2.Caption=Versione gratuita 2.0.0
+RzURLLabel1.Caption=Sito web: https://clipvane.example.org/
+RzURLLabel2.Caption=E-mail: clipvane@example.org
+BtnOk.Caption=&OK
+BtnSysClose.Hint=Chiudi

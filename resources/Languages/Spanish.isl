@@ -1,0 +1,61 @@
+; Textos de la interfaz de Clipvane: español.
+; Guardado en UTF-8. Cada sección de ventana fija propiedades de los componentes
+; de esa ventana: Componente.Propiedad=Valor.
+
+[Messages]
+Ms_Opening=Abriendo......
+Ms_Waiting=Guardando......
+Ms_Error=Error
+Ms_Unknow=Desconocido
+Ms_Mono=Mono
+Ms_Stereo=Estéreo
+Ms_Info=Información
+Ms_NotMP3=Este archivo no es un archivo MP3.
+Ms_NotSaveName=El fragmento no se puede guardar sobre el archivo del que se extrae. Elija otro nombre:#13#10
+Ms_NotSave=No se pudo guardar el fragmento.
+
+[FrmMP3Editor]
+Label28.Caption=>> Idioma
+RzBmpButton1.Hint=Cerrar
+RzBmpButton2.Hint=Minimizar
+BtnOpenMp3.Hint=Abrir un archivo MP3
+BtnSaveMp3.Hint=Guardar el fragmento marcado como un nuevo archivo MP3
+BtnAbout.Hint=Acerca de Clipvane
+Label27.Caption=Posición
+BtnMarkStart.Caption=Marcar inicio
+BtnMarkEnd.Caption=Marcar final
+BtnPlayStart.Caption=Reproducir desde el &inicio
+BtnPlayEnd.Caption=Reproducir desde la &posición
+BtnStop.Caption=&Detener
+TabSheet2.Caption=General
+Label23.Caption=Tamaño:
+Label13.Caption=Formato:
+Label14.Caption=Canales:
+Label15.Caption=Muestreo:
+Label16.Caption=Tasa de bits:
+Label17.Caption=Duración:
+TabSheet1.Caption=Etiqueta ID3 V1
+RzCheckBox1.Caption=Incluir
+Label3.Caption=Título:
+Label4.Caption=Artista:
+Label5.Caption=Álbum:
+Label9.Caption=Género:
+Label8.Caption=N.º de pista:
+Label6.Caption=Año:
+Label7.Caption=Comentario:
+OpenDialog1.Title=Abrir archivo MP3
+OpenDialog1.Filter=Archivos MP3 (*.mp3)|*.mp3
+SaveDialog1.Title=Guardar archivo MP3
+SaveDialog1.Filter=Archivos MP3 (*.mp3)|*.mp3
+PM_English.Caption=English
+PM_Spanish.Caption=Español
+PM_German.Caption=Deutsch
+PM_Italian.Caption=Italiano
+PM_French.Caption=Français
+
+[FrmAbout]
+RzLabel2.Caption=Versión gratuita 2.0.0
+RzURLLabel1.Caption=Página web: https://clipvane.example.org/
+RzURLLabel2.Caption=Correo: clipvane@example.org
+BtnOk.Caption=&Aceptar
+BtnSysClose.Hint=Cerrar
