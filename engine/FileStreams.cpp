@@ -46,7 +46,7 @@ TSourceFile::TSourceFile(const std::string& FileName) {
     FileSize = Status.st_size;
     FileDevice = Status.st_dev;
     FileInode = Status.st_ino;
-    Window.resize(WindowBytes);
+    WindowCapacity = static_cast<size_t>(std::clamp<int64_t>(FileSize, 64, WindowBytes));
 }
 
 TSourceFile::~TSourceFile() {
@@ -54,10 +54,11 @@ TSourceFile::~TSourceFile() {
 }
 
 void TSourceFile::Refill(int64_t Offset) {
+    if (!Window) Window = std::make_unique_for_overwrite<uint8_t[]>(WindowCapacity);
     WindowStart = Offset;
     WindowFilled = 0;
-    while (WindowFilled < Window.size()) {
-        const ssize_t Got = ::pread(FileHandle, Window.data() + WindowFilled, Window.size() - WindowFilled,
+    while (WindowFilled < WindowCapacity) {
+        const ssize_t Got = ::pread(FileHandle, Window.get() + WindowFilled, WindowCapacity - WindowFilled,
                                     Offset + static_cast<int64_t>(WindowFilled));
         if (Got < 0 && errno == EINTR) continue;
         if (Got < 0) {
@@ -74,19 +75,8 @@ size_t TSourceFile::ViewAvailable(int64_t Offset, const uint8_t*& Bytes) {
     if (Offset < WindowStart || Offset >= WindowStart + static_cast<int64_t>(WindowFilled)) Refill(Offset);
     const size_t Skip = static_cast<size_t>(Offset - WindowStart);
     if (Skip >= WindowFilled) return 0;
-    Bytes = Window.data() + Skip;
+    Bytes = Window.get() + Skip;
     return WindowFilled - Skip;
-}
-
-const uint8_t* TSourceFile::View(int64_t Offset, size_t Count) {
-    if (Offset < 0 || Count > Window.size() || Offset > FileSize - static_cast<int64_t>(Count))
-        return nullptr;
-    if (Offset < WindowStart ||
-        Offset + static_cast<int64_t>(Count) > WindowStart + static_cast<int64_t>(WindowFilled))
-        Refill(Offset);
-    const size_t Skip = static_cast<size_t>(Offset - WindowStart);
-    if (Skip + Count > WindowFilled) return nullptr; // the file shrank since it was opened
-    return Window.data() + Skip;
 }
 
 size_t TSourceFile::ReadAt(int64_t Offset, void* Dest, size_t Count) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,9 +51,6 @@ public:
     int64_t Position() const { return CurrentPosition; }
     void SetPosition(int64_t Offset) { CurrentPosition = Offset; }
 
-    // Count bytes (at most WindowBytes) at Offset, or null when the file ends first.
-    // The pointer stays valid until the next call. Throws EReadError.
-    const uint8_t* View(int64_t Offset, size_t Count);
     // The bytes from Offset to the end of the window (refilled there when needed);
     // 0 at or past the end of the file. Throws EReadError.
     size_t ViewAvailable(int64_t Offset, const uint8_t*& Bytes);
@@ -67,7 +65,8 @@ private:
     dev_t FileDevice = 0;
     ino_t FileInode = 0;
     int64_t CurrentPosition = 0;
-    std::vector<uint8_t> Window;
+    std::unique_ptr<uint8_t[]> Window; // allocated at the first read, no larger than the file
+    size_t WindowCapacity = 0;
     int64_t WindowStart = 0;
     size_t WindowFilled = 0;
 };

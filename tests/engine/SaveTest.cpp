@@ -63,6 +63,30 @@ TEST_F(EngineTest, FramesAreTimedByTheirOwnHeaders) {
     EXPECT_EQ(TotalMs, 48);
 }
 
+TEST_F(EngineTest, LayerIFramesAreCountedInFourByteSlots) {
+    // 288 kbit/s at 44100 Hz: 312 bytes, 316 with padding; 384 samples, 8.71 ms each.
+    const TBytes Source =
+        Cat({Frame({0xFF, 0xFF, 0x90, 0x00}, 312, 1), Frame({0xFF, 0xFF, 0x92, 0x00}, 316, 2),
+             Frame({0xFF, 0xFF, 0x90, 0x00}, 312, 3), Frame({0xFF, 0xFF, 0x92, 0x00}, 316, 4)});
+    EXPECT_EQ(Cut(Source, 0, 100000), Source);
+    EXPECT_EQ(TotalMs, 34);
+    EXPECT_EQ(Cut(Source, 9, 10), TBytes(Source.begin() + 628, Source.begin() + 940));
+}
+
+// Encoder output: the "Info" frame that LAME puts first is left out of every cut.
+TEST_F(EngineTest, EncodedFilesLoseTheirInfoFrame) {
+    for (const char* Name : {"mpeg1-44k-stereo.mp3", "mpeg2-22k-mono.mp3", "mpeg25-8k-mono.mp3"}) {
+        SCOPED_TRACE(Name);
+        const TBytes Source = ReadFile(std::string(CLIPVANE_TEST_DATA_DIR) + "/" + Name);
+        ASSERT_FALSE(Source.empty());
+        Engine->LoadFile(WriteFile("in.mp3", Source));
+        const size_t InfoFrameBytes = static_cast<size_t>(Engine->Info.FrameSize);
+        const TBytes Output = Cut(Source, 0, 100000);
+        EXPECT_EQ(Output, TBytes(Source.begin() + static_cast<std::ptrdiff_t>(InfoFrameBytes), Source.end()));
+        EXPECT_EQ(TotalBytes, static_cast<int64_t>(Source.size() - InfoFrameBytes));
+    }
+}
+
 TEST_F(EngineTest, TagsAndTrailersAreNotCopied) {
     const TBytes Source =
         Cat({ID3v2Tag(300), TBytes(7, 0), Frames(4), ApeFooter(), ID3v1Tag("Old", TBytes(30, 'c'), 1)});

@@ -1,0 +1,73 @@
+// Feeds arbitrary bytes to LoadFile and SaveSegment as a file on disk. The first two
+// bytes also choose the start of the cut. Besides crashes, it checks that the output
+// holds exactly the frames counted plus the tag.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "FileStreams.h"
+#include "KeshMp3.h"
+#include "StandInPlayer.h"
+
+namespace {
+
+const std::string& Folder() {
+    static const std::string Name = [] {
+        std::string Template = (std::filesystem::temp_directory_path() / "clipvane-fuzz-XXXXXX").string();
+        if (mkdtemp(Template.data()) == nullptr) std::abort();
+        return Template;
+    }();
+    return Name;
+}
+
+void WriteInput(const std::string& FileName, const uint8_t* Data, size_t Size) {
+    std::FILE* File = std::fopen(FileName.c_str(), "wb");
+    if (File == nullptr) std::abort();
+    if (Size > 0 && std::fwrite(Data, 1, Size, File) != Size) std::abort();
+    std::fclose(File);
+}
+
+void CheckCut(TKeshMP3& Engine, int32_t StartMs, int32_t EndMs, const TID3v1Tag& Tag, const std::string& Out) {
+    int64_t TotalBytes = -1;
+    int64_t TotalMs = -1;
+    try {
+        if (!Engine.SaveSegment(StartMs, EndMs, Out, Tag, TotalBytes, TotalMs)) {
+            if (Engine.Info.Valid) std::abort(); // the source is there and the output can be created
+            return;
+        }
+    } catch (const EReadError&) {
+        return; // a frame cut short by the end of the file
+    }
+    const auto OutBytes = static_cast<int64_t>(std::filesystem::file_size(Out));
+    // The tag is appended, or replaces a copied tag that ends the frames.
+    if (OutBytes != TotalBytes + 128 && OutBytes != TotalBytes) std::abort();
+    if (TotalBytes > Engine.Info.FileSize || TotalMs < 0) std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    const std::string In = Folder() + "/in.mp3";
+    const std::string Out = Folder() + "/out.mp3";
+    WriteInput(In, Data, Size);
+
+    TKeshMP3 Engine(std::make_unique<TStandInPlayer>(1000));
+    Engine.LoadFile(In);
+
+    TID3v1Tag Tag{};
+    Tag.Header[0] = 'T';
+    Tag.Header[1] = 'A';
+    Tag.Header[2] = 'G';
+    Tag.Track = 3;
+    Tag.Genre = 7;
+    const int32_t StartMs = Size >= 2 ? (Data[0] << 8 | Data[1]) % 500 : 0;
+    CheckCut(Engine, StartMs, INT32_MAX, Tag, Out);
+    CheckCut(Engine, 0, StartMs, TID3v1Tag{}, Out);
+    return 0;
+}
