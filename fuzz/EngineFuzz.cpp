@@ -17,13 +17,24 @@
 
 namespace {
 
-const std::string& Folder() {
-    static const std::string Name = [] {
+// A private folder for the input and output files, removed when the fuzzer exits.
+// Set TMPDIR to a tmpfs (/dev/shm): replacing files on ext4 forces a flush each time.
+struct TFolder {
+    std::string Name;
+    TFolder() {
         std::string Template = (std::filesystem::temp_directory_path() / "clipvane-fuzz-XXXXXX").string();
         if (mkdtemp(Template.data()) == nullptr) std::abort();
-        return Template;
-    }();
-    return Name;
+        Name = Template;
+    }
+    ~TFolder() {
+        std::error_code Ignored;
+        std::filesystem::remove_all(Name, Ignored);
+    }
+};
+
+const std::string& Folder() {
+    static const TFolder Instance;
+    return Instance.Name;
 }
 
 void WriteInput(const std::string& FileName, const uint8_t* Data, size_t Size) {
@@ -33,7 +44,8 @@ void WriteInput(const std::string& FileName, const uint8_t* Data, size_t Size) {
     std::fclose(File);
 }
 
-void CheckCut(TKeshMP3& Engine, int32_t StartMs, int32_t EndMs, const TID3v1Tag& Tag, const std::string& Out) {
+void CheckCut(TKeshMP3& Engine, int32_t StartMs, int32_t EndMs, const TID3v1Tag& Tag,
+              const std::string& Out) {
     int64_t TotalBytes = -1;
     int64_t TotalMs = -1;
     try {

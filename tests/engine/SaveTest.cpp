@@ -211,8 +211,14 @@ TEST_F(EngineTest, FrameCutShortEndsWithReadErrorKeepingEarlierFrames) {
 
 TEST_F(EngineTest, OutputThatCannotBeCreatedGivesFalse) {
     Engine->LoadFile(WriteFile("in.mp3", Frames(3)));
-    for (const std::string& OutFileName :
-         {Path("no-such-folder/out.mp3"), Folder, std::string("/proc/clipvane-out.mp3"), std::string()}) {
+    std::vector<std::string> Refused = {Path("no-such-folder/out.mp3"), Folder, "/proc/clipvane-out.mp3", ""};
+    if (::geteuid() != 0) { // permissions do not hold back root
+        std::filesystem::create_directory(Path("read-only"));
+        std::filesystem::permissions(Path("read-only"),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        Refused.push_back(Path("read-only/out.mp3"));
+    }
+    for (const std::string& OutFileName : Refused) {
         SCOPED_TRACE(OutFileName);
         EXPECT_FALSE(Engine->SaveSegment(0, 100, OutFileName, MakeTag("T", "", 0, 0), TotalBytes, TotalMs));
     }
