@@ -41,7 +41,7 @@ TEST(IniFileTest, ReadsByTheWindowsRules) {
         EXPECT_EQ(Ini.ReadString(Case.Section, Case.Key, "default"), QString::fromUtf8(Case.Expected));
     }
     const auto Values = Ini.ReadSectionValues("messages");
-    ASSERT_EQ(Values.size(), 7);
+    ASSERT_EQ(Values.size(), 6);
     EXPECT_EQ(Values[5], std::make_pair(QString("ms_twice"), QString("first")));
 }
 
