@@ -133,12 +133,18 @@ void TFormShadow::SetForm(QWidget* NewForm) {
     if (FForm && FFilterInstalled) {
         // Give the form back its own handling.
         FForm->removeEventFilter(this);
+        disconnect(FForm, &QObject::destroyed, this, nullptr);
         FFilterInstalled = false;
     }
     FForm = NewForm;
     if (NewForm != nullptr) {
         NewForm->installEventFilter(this);
         FFilterInstalled = true;
+        // A form that goes away takes its filter with it; the shadow goes out of sight.
+        connect(NewForm, &QObject::destroyed, this, [this] {
+            FFilterInstalled = false;
+            ShowLayer(false);
+        });
         if (UsesColourKey(NewForm)) LastTransparentColor = ColourKey(NewForm);
     } else {
         ShowLayer(false);
@@ -232,7 +238,10 @@ void TFormShadow::ShowLayer(bool Show) {
         // minimized together, stacked next to it). The form's own area of the picture is
         // fully transparent, so the halo looks the same whichever of the two lies on top.
         QWindow* FormWindow = FForm ? FForm->window()->windowHandle() : nullptr;
-        if (windowHandle()->transientParent() != FormWindow) windowHandle()->setTransientParent(FormWindow);
+        if (windowHandle()->transientParent() != FormWindow) {
+            if (isVisible()) hide(); // the window manager reads the tie when the window is mapped
+            windowHandle()->setTransientParent(FormWindow);
+        }
         if (!isVisible()) show();
     } else if (isVisible()) {
         hide();

@@ -316,6 +316,47 @@ TEST_F(ShadowTest, LettingGoGivesTheFormBackItsOwnHandling) {
     EXPECT_GT(Second.Moves, SecondMoves);
 }
 
+// A form with a colour key: its key-coloured pixels are see-through and take halo.
+TEST_F(ShadowTest, SeeThroughPartsOfAKeyedFormTakeTheHalo) {
+    QWidget Keyed(nullptr, Qt::FramelessWindowHint);
+    Keyed.setGeometry(300, 300, 40, 30);
+    Keyed.setAutoFillBackground(true);
+    Keyed.setPalette(QPalette(QColor(255, 0, 255)));
+    auto* Opaque = new QWidget(&Keyed); // the right half, white
+    Opaque->setGeometry(20, 0, 20, 30);
+    Opaque->setAutoFillBackground(true);
+    Opaque->setPalette(QPalette(Qt::white));
+    Keyed.setProperty("TransparentColor", true);
+    Keyed.setProperty("TransparentColorValue", 0xFF00FFu); // magenta
+    Keyed.show();
+    Settle();
+
+    TFormShadow KeyedShadow(nullptr);
+    KeyedShadow.SetForm(&Keyed);
+    KeyedShadow.SetColor(FrameColour);
+    KeyedShadow.SetActive(true);
+    Settle();
+    const QImage& P = KeyedShadow.Picture();
+    ASSERT_EQ(P.size(), QSize(72, 62));
+    EXPECT_EQ(AlphaAt(P, 15, 31), 0);      // nothing opaque near the left edge
+    EXPECT_GT(AlphaAt(P, 16 + 19, 31), 0); // the see-through pixel next to the opaque half
+    EXPECT_EQ(AlphaAt(P, 16 + 20, 31), 0); // the opaque half itself
+    EXPECT_EQ(AlphaAt(P, 56, 31), 112);    // right of the form as for a plain one
+    EXPECT_EQ(KeyedShadow.RenderCount(), 1);
+
+    // A new key at the same size draws the picture again: now the white half is see-through.
+    Keyed.setProperty("TransparentColorValue", 0xFFFFFFu);
+    Keyed.move(310, 300);
+    Settle();
+    EXPECT_EQ(KeyedShadow.RenderCount(), 2);
+    EXPECT_GT(AlphaAt(P, 15, 31), 0);
+    EXPECT_EQ(AlphaAt(P, 16 + 19, 31), 0);
+    EXPECT_GT(AlphaAt(P, 16 + 20, 31), 0);
+    Keyed.move(320, 300);
+    Settle();
+    EXPECT_EQ(KeyedShadow.RenderCount(), 2);
+}
+
 TEST_F(ShadowTest, TakesNoMouseInputAndNoFocus) {
     EXPECT_TRUE(Shadow->windowFlags() & Qt::WindowTransparentForInput);
     EXPECT_TRUE(Shadow->windowFlags() & Qt::WindowDoesNotAcceptFocus);
