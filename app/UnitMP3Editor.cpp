@@ -14,6 +14,7 @@
 #include "DisplayText.h"
 #include "MarkerPlace.h"
 #include "SegmentTag.h"
+#include "UnitAbout.h"
 #include "ufrmShadowFrame.h"
 
 namespace {
@@ -370,7 +371,7 @@ void TFrmMP3Editor::RzBmpButton2Click() {
 }
 
 void TFrmMP3Editor::BtnAboutClick() {
-    // The About box is shown here once it exists.
+    ShowAboutBox();
 }
 
 void TFrmMP3Editor::Label28Click() {

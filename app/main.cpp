@@ -7,8 +7,7 @@
 #include "Application.h"
 #include "UnitMP3Editor.h"
 
-int main(int Argc, char** Argv)
-{
+int main(int Argc, char** Argv) {
     // Every position and size is a pixel at 96 pixels per inch and is never scaled.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_SCALE_FACTOR", "1");
