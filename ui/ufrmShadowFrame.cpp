@@ -111,15 +111,18 @@ TFormShadow::TFormShadow(QObject* Owner)
     setObjectName(QStringLiteral("FormShadow"));
     Bitmap = QImage(0, 0, QImage::Format_ARGB32_Premultiplied);
 
-    if (Owner != nullptr) {
-        // A widget cannot be the Qt child of a non-widget, so ownership is by signal. The
-        // application object's destruction is too late to free a widget, the end of its
-        // event loop is not.
-        if (Owner == QCoreApplication::instance())
-            connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
-                    [this] { delete this; });
-        else
-            connect(Owner, &QObject::destroyed, this, [this] { delete this; });
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    if (Owner == QCoreApplication::instance() && Owner != nullptr) {
+        // A widget cannot be the Qt child of a non-widget, and a widget must not outlive the
+        // application object's own teardown. So at the end of the event loop the shadow lets
+        // go of its form and hides; what is left of it then goes with the process.
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            SetForm(nullptr);
+            hide();
+        });
+    } else if (Owner != nullptr) {
+        connect(Owner, &QObject::destroyed, this, [this] { delete this; });
     }
 }
 
@@ -232,7 +235,8 @@ void TFormShadow::FormPosChanged() {
 
 void TFormShadow::ShowLayer(bool Show) {
     FShowing = Show;
-    if (Show && !Bitmap.isNull() && CanDisplay()) {
+    // The window system is asked only when the shadow is about to appear, not at every move.
+    if (Show && !Bitmap.isNull() && (isVisible() || CanDisplay())) {
         if (windowHandle() == nullptr) create();
         // Tied to its form, the window manager keeps the shadow with it (same desktop,
         // minimized together, stacked next to it). The form's own area of the picture is

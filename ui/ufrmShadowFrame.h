@@ -33,8 +33,10 @@ enum class TShadowDisplay { Auto, Always, Never };
 class TFormShadow : public QWidget {
     Q_OBJECT
 public:
-    // Owner frees the shadow when it goes: a widget when it is destroyed, the application
-    // object when its event loop ends. nullptr: the caller frees it.
+    // An owning widget frees the shadow when it is destroyed. The application object as the
+    // owner detaches and hides it when its event loop ends (it cannot free widgets in its own
+    // teardown); the windows free their shadows when they close. Keep the pointer in a
+    // QPointer where the owner may free the shadow first.
     explicit TFormShadow(QObject* Owner);
     ~TFormShadow() override;
 

@@ -367,6 +367,7 @@ TEST_F(ShadowTest, TakesNoMouseInputAndNoFocus) {
 }
 
 TEST(ShadowDisplayTest, OffscreenNeverShowsTheWindow) {
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "needs offscreen";
     TFormShadow::SetDisplayMode(TShadowDisplay::Auto);
     QWidget Form(nullptr, Qt::FramelessWindowHint);
     Form.setGeometry(50, 50, 40, 30);
