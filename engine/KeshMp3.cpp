@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include <sys/stat.h>
 
@@ -70,6 +71,7 @@ TKeshMP3::TKeshMP3(const std::string& FileName) : TKeshMP3(CreateGstMediaPlayer(
 
 TKeshMP3::TKeshMP3(std::unique_ptr<TMediaPlayer> Player, const std::string& FileName)
     : Player(std::move(Player)) {
+    if (!this->Player) throw std::invalid_argument("TKeshMP3 needs a media player");
     if (IsRegularFile(FileName)) LoadFile(FileName);
 }
 
