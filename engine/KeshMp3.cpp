@@ -1,5 +1,6 @@
 #include "KeshMp3.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
