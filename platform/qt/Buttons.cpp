@@ -2,7 +2,10 @@
 
 #include <QBitmap>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QPainter>
+
+#include "Colors.h"
 
 TBmpButton::TBmpButton(QWidget* Parent) : QAbstractButton(Parent) {
     setFocusPolicy(Qt::TabFocus);
@@ -114,21 +117,63 @@ QSize TGlyphButton::sizeHint() const {
 
 void TGlyphButton::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
-    Painter.fillRect(rect(), FIsHot && isEnabled() ? QColor(0xE5, 0xF3, 0xFB) : QColor(Qt::white));
-    Painter.setPen(QColor(0x32, 0x98, 0xCC));
-    Painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    const QPixmap& Glyph = isEnabled() ? FGlyphDrawn : FGlyphDisabled;
-    const int GlyphWidth = Glyph.isNull() ? 0 : Glyph.width() + 4;
+    Painter.setRenderHint(QPainter::Antialiasing);
+    const bool Enabled = isEnabled();
+    const bool Pressed = isDown() && Enabled;
+    const bool Hot = FIsHot && Enabled && !Pressed;
+
+    // A softly rounded face: white to a breath of blue, lighter blue while hot, a
+    // deeper blue while pressed, plain grey-white while disabled.
+    const QRectF Face = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient Fill(0, 0, 0, height());
+    if (!Enabled) {
+        Fill.setColorAt(0, QColor(0xFA, 0xFA, 0xFA));
+        Fill.setColorAt(1, QColor(0xF1, 0xF3, 0xF5));
+    } else if (Pressed) {
+        Fill.setColorAt(0, PressedFillColor());
+        Fill.setColorAt(1, HotFillColor());
+    } else if (Hot) {
+        Fill.setColorAt(0, QColor(0xF5, 0xFB, 0xFE));
+        Fill.setColorAt(1, QColor(0xD2, 0xEA, 0xF8));
+    } else {
+        Fill.setColorAt(0, Qt::white);
+        Fill.setColorAt(1, QColor(0xEA, 0xF4, 0xFA));
+    }
+    Painter.setPen(QPen(!Enabled           ? DisabledFrameColor()
+                        : (Hot || Pressed) ? HotFrameColor()
+                                           : FlatFrameColor(),
+                        1));
+    Painter.setBrush(Fill);
+    Painter.drawRoundedRect(Face, 3, 3);
+    if (Enabled && !Pressed) {
+        // A white inner line gives the face some light.
+        Painter.setPen(QPen(QColor(255, 255, 255, 200), 1));
+        Painter.setBrush(Qt::NoBrush);
+        Painter.drawRoundedRect(Face.adjusted(1, 1, -1, -1), 2, 2);
+    }
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+
+    // Glyph left of the caption, 4 pixels apart, the pair centred; the caption wraps at
+    // word boundaries when one line does not fit.
+    const QPixmap& Glyph = Enabled ? FGlyphDrawn : FGlyphDisabled;
+    const int GlyphRoom = Glyph.isNull() ? 0 : Glyph.width() + 4;
+    const int TextFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
     const QFontMetrics Metrics(font());
-    const int TextRoom = width() - 8 - GlyphWidth;
-    const QRect TextBounds = Metrics.boundingRect(QRect(0, 0, TextRoom, height()),
-                                                  Qt::TextWordWrap | Qt::TextShowMnemonic, text());
-    const int ContentWidth = GlyphWidth + TextBounds.width();
-    const int Left = (width() - ContentWidth) / 2;
-    if (!Glyph.isNull()) Painter.drawPixmap(Left, (height() - Glyph.height()) / 2, Glyph);
-    Painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText) : QColor(0xA0, 0xA0, 0xA0));
-    Painter.drawText(QRect(Left + GlyphWidth, 0, TextBounds.width(), height()),
-                     Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
+    const int TextRoom = qMax(1, width() - 8 - GlyphRoom);
+    const QRect TextBounds = Metrics.boundingRect(QRect(0, 0, TextRoom, height()), TextFlags, text());
+    const int ContentWidth = GlyphRoom + qMin(TextRoom, TextBounds.width());
+    const int Shift = Pressed ? 1 : 0;
+    const int Left = (width() - ContentWidth) / 2 + Shift;
+    if (!Glyph.isNull()) Painter.drawPixmap(Left, (height() - Glyph.height()) / 2 + Shift, Glyph);
+    Painter.setPen(Enabled ? QColor(0x10, 0x20, 0x30) : DisabledTextColor());
+    const QRect TextRect(Left + GlyphRoom, Shift, qMin(TextRoom, TextBounds.width()), height());
+    Painter.drawText(TextRect, TextFlags, text());
+
+    if (FFocusShown && hasFocus() && Enabled) {
+        Painter.setPen(QPen(QColor(0x32, 0x98, 0xCC, 160), 1, Qt::DotLine));
+        Painter.setBrush(Qt::NoBrush);
+        Painter.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
 }
 
 void TGlyphButton::enterEvent(QEnterEvent* Event) {
@@ -146,4 +191,16 @@ void TGlyphButton::leaveEvent(QEvent* Event) {
 void TGlyphButton::changeEvent(QEvent* Event) {
     QAbstractButton::changeEvent(Event);
     if (Event->type() == QEvent::EnabledChange) update();
+}
+
+void TGlyphButton::focusInEvent(QFocusEvent* Event) {
+    QAbstractButton::focusInEvent(Event);
+    FFocusShown = Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason;
+    update();
+}
+
+void TGlyphButton::focusOutEvent(QFocusEvent* Event) {
+    QAbstractButton::focusOutEvent(Event);
+    FFocusShown = false;
+    update();
 }

@@ -89,10 +89,13 @@ protected:
     void enterEvent(QEnterEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
     void changeEvent(QEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
 
 private:
     QPixmap FGlyph;         // as given
     QPixmap FGlyphDrawn;    // with its transparent colour masked out
     QPixmap FGlyphDisabled; // greyed
     bool FIsHot = false;
+    bool FFocusShown = false; // focus came by keyboard: draw the focus rectangle
 };

@@ -39,7 +39,10 @@ protected:
     bool hitButton(const QPoint& Position) const override;
     void enterEvent(QEnterEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
 
 private:
     bool FHot = false;
+    bool FFocusShown = false;
 };

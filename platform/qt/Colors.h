@@ -21,3 +21,23 @@ inline QColor SkinFrameColor() {
 inline QColor ButtonFaceColor() {
     return QColor(0xF0, 0xF0, 0xF0);
 }
+
+// The rest of the controls' palette, lighter and darker steps of the frame colour.
+inline QColor HotFrameColor() {
+    return QColor(0x1C, 0x7C, 0xB5);
+}
+inline QColor HotFillColor() {
+    return QColor(0xE3, 0xF2, 0xFB);
+}
+inline QColor PressedFillColor() {
+    return QColor(0xC6, 0xE4, 0xF5);
+}
+inline QColor DisabledFrameColor() {
+    return QColor(0xB9, 0xCE, 0xDB);
+}
+inline QColor DisabledTextColor() {
+    return QColor(0x9A, 0xA4, 0xAC);
+}
+inline QColor TabFillColor() {
+    return QColor(0xE6, 0xF3, 0xFA);
+}

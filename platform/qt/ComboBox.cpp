@@ -3,12 +3,52 @@
 #include "Colors.h"
 
 #include <QAbstractItemModel>
+#include <QEnterEvent>
+#include <QListView>
 #include <QPainter>
-#include <QStylePainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Items of the designed height (13 pixels), drawn flat: the chosen one in the frame
+// colour with white text.
+class TFlatItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+        return QSize(QStyledItemDelegate::sizeHint(Option, Index).width(), TComboBox::ItemHeight);
+    }
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+               const QModelIndex& Index) const override {
+        const bool Chosen = Option.state & QStyle::State_Selected;
+        Painter->fillRect(Option.rect, Chosen ? FlatFrameColor() : QColor(Qt::white));
+        Painter->setPen(Chosen ? QColor(Qt::white) : QColor(Qt::black));
+        Painter->setFont(Option.font);
+        Painter->drawText(Option.rect.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          Index.data(Qt::DisplayRole).toString());
+    }
+};
+
+constexpr int ButtonWidth = 17;
+
+} // namespace
 
 TComboBox::TComboBox(QWidget* Parent) : QComboBox(Parent) {
     setEditable(false);
     setAttribute(Qt::WA_Hover);
+    auto* List = new QListView(this);
+    List->setUniformItemSizes(true);
+    List->setItemDelegate(new TFlatItemDelegate(List));
+    // The open list in a flat frame of the frame colour.
+    List->setFrameShape(QFrame::Box);
+    List->setFrameShadow(QFrame::Plain);
+    List->setLineWidth(1);
+    QPalette ListColors = List->palette();
+    ListColors.setColor(QPalette::WindowText, FlatFrameColor());
+    ListColors.setColor(QPalette::Base, Qt::white);
+    List->setPalette(ListColors);
+    setView(List);
+    setMaxVisibleItems(20);
     // A plain QComboBox selects the first item when items arrive in an empty list; the
     // designed list keeps its selection (none) until the program or the user picks one.
     connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this,
@@ -45,8 +85,50 @@ void TComboBox::SetItemIndex(int Value) {
     setCurrentIndex(Value >= 0 && Value < count() ? Value : -1);
 }
 
-void TComboBox::paintEvent(QPaintEvent* Event) {
-    QComboBox::paintEvent(Event);
+void TComboBox::showPopup() {
+    QComboBox::showPopup();
+    update();
+}
+
+void TComboBox::hidePopup() {
+    QComboBox::hidePopup();
+    update();
+}
+
+void TComboBox::paintEvent(QPaintEvent*) {
+    QPainter Painter(this);
+    const bool Enabled = isEnabled();
+    const bool Hot = Enabled && (FHot || view()->isVisible());
+    Painter.fillRect(rect(), Enabled ? QColor(Qt::white) : ButtonFaceColor());
+
+    // The flat drop-down button at the right: a light face with a small arrow.
+    const QRect Button(width() - ButtonWidth - 1, 1, ButtonWidth, height() - 2);
+    QLinearGradient Face(0, Button.top(), 0, Button.bottom());
+    Face.setColorAt(0, Hot ? QColor(0xF5, 0xFB, 0xFE) : QColor(0xFA, 0xFC, 0xFE));
+    Face.setColorAt(1, Hot ? QColor(0xD2, 0xEA, 0xF8) : QColor(0xE6, 0xF2, 0xF9));
+    if (Enabled) Painter.fillRect(Button, Face);
+    Painter.setPen(Enabled ? (Hot ? HotFrameColor() : FlatFrameColor()) : DisabledFrameColor());
+    Painter.drawLine(Button.topLeft() - QPoint(1, 0), Button.bottomLeft() - QPoint(1, 0));
+    const QPoint Tip(Button.center().x() + 1, Button.center().y() + 2);
+    Painter.setRenderHint(QPainter::Antialiasing);
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(Enabled ? QColor(0x1E, 0x4E, 0x72) : DisabledTextColor());
+    const QPointF Arrow[] = {QPointF(Tip.x() - 3.5, Tip.y() - 3.5), QPointF(Tip.x() + 3.5, Tip.y() - 3.5),
+                             QPointF(Tip.x(), Tip.y())};
+    Painter.drawPolygon(Arrow, 3);
+    Painter.setBrush(Qt::NoBrush);
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+
+    // The chosen item; while the list has the focus it is shown selected.
+    const QRect Text(1, 1, Button.left() - 2, height() - 2);
+    const bool Selected = Enabled && hasFocus() && currentIndex() >= 0;
+    if (Selected) Painter.fillRect(Text.adjusted(1, 1, -1, -1), FlatFrameColor());
+    Painter.setPen(!Enabled ? DisabledTextColor() : Selected ? QColor(Qt::white) : QColor(Qt::black));
+    Painter.drawText(Text.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(currentText(), Qt::ElideRight, Text.width() - 5));
+
+    Painter.setPen(Enabled ? (Hot || hasFocus() ? HotFrameColor() : FlatFrameColor()) : FlatFrameColor());
+    Painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TComboBox::enterEvent(QEnterEvent* Event) {

@@ -19,6 +19,9 @@ class TComboBox : public QComboBox, public TControlProps<TComboBox> {
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
 
 public:
+    // The height of one item of the open list.
+    static constexpr int ItemHeight = 13;
+
     explicit TComboBox(QWidget* Parent = nullptr);
 
     QStringList Items() const;
@@ -36,6 +39,9 @@ public:
 
     // The selected item's text, empty when none.
     QString Text() const { return currentText(); }
+
+    void showPopup() override;
+    void hidePopup() override;
 
 signals:
     // The user chose an item.

@@ -11,8 +11,17 @@ constexpr int NoTypingLimit = 32767;
 
 TEdit::TEdit(QWidget* Parent) : QLineEdit(Parent) {
     setFrame(false);
-    setTextMargins(3, 0, 3, 0);
+    setTextMargins(2, 0, 2, 0);
     setAttribute(Qt::WA_Hover);
+    // White while enabled, the button face while disabled, as the designed boxes are.
+    QPalette Colors = palette();
+    Colors.setColor(QPalette::Active, QPalette::Base, Qt::white);
+    Colors.setColor(QPalette::Inactive, QPalette::Base, Qt::white);
+    Colors.setColor(QPalette::Disabled, QPalette::Base, ButtonFaceColor());
+    Colors.setColor(QPalette::Disabled, QPalette::Text, DisabledTextColor());
+    Colors.setColor(QPalette::Highlight, FlatFrameColor());
+    Colors.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(Colors);
     QLineEdit::setMaxLength(NoTypingLimit);
     connect(this, &QLineEdit::textChanged, this, [this] {
         UpdateTypingLimit();
@@ -41,12 +50,17 @@ void TEdit::UpdateTypingLimit() {
 }
 
 void TEdit::paintEvent(QPaintEvent* Event) {
-    QPainter Painter(this);
-    Painter.fillRect(rect(), isEnabled() ? QColor(Qt::white) : ButtonFaceColor());
-    Painter.end();
+    {
+        // The box itself, below Qt's text drawing (which paints no frame here).
+        QPainter Painter(this);
+        Painter.fillRect(
+            rect(), palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base));
+    }
     QLineEdit::paintEvent(Event);
+    // The flat one-pixel frame; a deeper blue while the mouse is over it or it has the focus.
     QPainter Frame(this);
-    Frame.setPen(FlatFrameColor());
+    const bool Hot = isEnabled() && (FHot || hasFocus());
+    Frame.setPen(Hot ? HotFrameColor() : FlatFrameColor());
     Frame.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 

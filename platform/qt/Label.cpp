@@ -17,6 +17,7 @@ void TLabel::SetCaption(const QString& Value) {
 
 void TLabel::SetAlignment(TAlignment Value) {
     FAlignment = Value;
+    AdjustBounds();
     update();
 }
 
@@ -53,6 +54,7 @@ void TLabel::SetCenterVertically(bool Value) {
 void TLabel::SetTextShadow(const QColor& ShadowColor, int Depth) {
     FShadowColor = ShadowColor;
     FShadowDepth = Depth;
+    AdjustBounds();
     update();
 }
 
@@ -67,11 +69,18 @@ QString TLabel::DisplayText() const {
 }
 
 void TLabel::AdjustBounds() {
-    if (!FAutoSize || FWordWrap) return;
-    const int NewWidth = fontMetrics().horizontalAdvance(DisplayText());
+    if (FWordWrap) return;
+    int TextWidth = fontMetrics().horizontalAdvance(DisplayText());
+    if (FShadowColor.isValid() && TextWidth > 0) TextWidth += FShadowDepth;
+    // AutoSize follows the text; otherwise the designed box stays, unless the text
+    // (a translation, a wider stand-in font) would be cut: then the box grows just
+    // enough, away from its aligned edge.
+    if (!FAutoSize && TextWidth <= width()) return;
+    const int NewWidth = TextWidth;
     if (NewWidth == width()) return;
-    // A right-aligned label keeps its right edge.
-    const int NewLeft = FAlignment == TAlignment::RightJustify ? x() + width() - NewWidth : x();
+    int NewLeft = x();
+    if (FAlignment == TAlignment::RightJustify) NewLeft = x() + width() - NewWidth;
+    if (FAlignment == TAlignment::Center) NewLeft = x() + (width() - NewWidth) / 2;
     setGeometry(NewLeft, y(), NewWidth, height());
 }
 

@@ -33,7 +33,9 @@ public:
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment Value);
     // AutoSize (off by default): the width follows the text; a right-aligned label keeps
-    // its right edge, the others their left edge.
+    // its right edge, a centred one its middle, the others their left edge. Without
+    // AutoSize the designed width stays, but a one-line text is never cut: a box too
+    // narrow for it grows in the same way.
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool Value);
     // Transparent (the default): no background of its own. Otherwise filled with Color.

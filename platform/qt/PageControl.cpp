@@ -11,7 +11,7 @@ namespace {
 // Space left and right of a vertical caption along the edge, and the first tab's
 // distance from the top.
 constexpr int TabTextPadding = 10;
-constexpr int FirstTabOffset = 2;
+constexpr int FirstTabOffset = 3;
 } // namespace
 
 TTabSheet::TTabSheet(TPageControl* PageControl) : QWidget(PageControl), FPageControl(PageControl) {
@@ -136,27 +136,80 @@ QSize TPageControl::sizeHint() const {
 
 void TPageControl::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
+    // The page area: white inside a flat frame. The tab strip is left unpainted, so
+    // the window's skin shows around the tabs.
     const QRect Frame(TabStripWidth, 0, width() - TabStripWidth, height());
     Painter.fillRect(Frame, Qt::white);
     Painter.setPen(FlatFrameColor());
     Painter.drawRect(Frame.adjusted(0, 0, -1, -1));
+
+    const int Active = TabIndex();
     for (int I = 0; I < PageCount(); ++I) {
-        const QRect Tab = TabRect(I);
-        if (Tab.isEmpty()) continue;
-        const bool Active = Page(I) == FActive;
-        Painter.fillRect(Tab.adjusted(1, 0, 0, 0), Active ? QColor(Qt::white) : QColor(0xE8, 0xF4, 0xFA));
-        Painter.setPen(FlatFrameColor());
-        Painter.drawRect(Tab.adjusted(0, 0, -1, -1));
-        Painter.save();
-        Painter.translate(Tab.left() + (Tab.width() - fontMetrics().height()) / 2 + fontMetrics().ascent(),
-                          Tab.bottom() - TabTextPadding + 1);
-        Painter.rotate(-90);
-        Painter.setPen(Qt::black);
-        QString Text = Page(I)->Caption();
-        Text.remove(QLatin1Char('&'));
-        Painter.drawText(0, 0, Text);
-        Painter.restore();
+        if (I != Active) PaintTab(Painter, I);
     }
+    if (Active >= 0) PaintTab(Painter, Active);
+}
+
+void TPageControl::PaintTab(QPainter& Painter, int Index) const {
+    const QRect Tab = TabRect(Index);
+    if (Tab.isEmpty()) return;
+    const bool Active = Index == TabIndex();
+    const bool Hot = !Active && Index == FHotTab && isEnabled();
+    // The active tab stands out by two pixels and opens into its page; the others sit
+    // back against the frame.
+    const QRectF Shape =
+        Active ? QRectF(Tab).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(Tab).adjusted(2.5, 1.5, -0.5, -1.5);
+    constexpr qreal Radius = 3.0;
+    QPainterPath Path;
+    Path.moveTo(Shape.right(), Shape.top());
+    Path.lineTo(Shape.left() + Radius, Shape.top());
+    Path.quadTo(Shape.left(), Shape.top(), Shape.left(), Shape.top() + Radius);
+    Path.lineTo(Shape.left(), Shape.bottom() - Radius);
+    Path.quadTo(Shape.left(), Shape.bottom(), Shape.left() + Radius, Shape.bottom());
+    Path.lineTo(Shape.right(), Shape.bottom());
+
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient Fill(Shape.left(), 0, Shape.right(), 0);
+    if (Active) {
+        Fill.setColorAt(0, Qt::white);
+        Fill.setColorAt(1, Qt::white);
+    } else if (Hot) {
+        Fill.setColorAt(0, QColor(0xF7, 0xFC, 0xFE));
+        Fill.setColorAt(1, HotFillColor());
+    } else {
+        Fill.setColorAt(0, QColor(0xF3, 0xF9, 0xFD));
+        Fill.setColorAt(1, TabFillColor());
+    }
+    QPainterPath Closed = Path;
+    Closed.closeSubpath();
+    Painter.fillPath(Closed, Fill);
+    Painter.setPen(QPen(Hot ? HotFrameColor() : FlatFrameColor(), 1));
+    Painter.drawPath(Path);
+    Painter.restore();
+    if (Active) {
+        // Open the frame line where the active tab meets its page.
+        Painter.fillRect(QRect(TabStripWidth, Tab.top() + 1, 1, Tab.height() - 2), Qt::white);
+    }
+
+    // The caption, written upwards and centred along the tab.
+    QString Text = Page(Index)->Caption();
+    Text.remove(QLatin1Char('&'));
+    const QFontMetrics Metrics(font());
+    const int TextWidth = Metrics.horizontalAdvance(Text);
+    const int Baseline = (Active ? 0 : 1) + (TabStripWidth - Metrics.height()) / 2 + Metrics.ascent() + 1;
+    Painter.save();
+    Painter.translate(Baseline, Tab.top() + (Tab.height() + TextWidth) / 2);
+    Painter.rotate(-90);
+    Painter.setPen(!isEnabled() ? DisabledTextColor()
+                   : Active     ? QColor(0x10, 0x20, 0x30)
+                                : QColor(0x2B, 0x4C, 0x63));
+    Painter.drawText(0, 0, Text);
+    if (Active && hasFocus()) {
+        Painter.setPen(QPen(FlatFrameColor(), 1, Qt::DotLine));
+        Painter.drawRect(QRect(-3, -Metrics.ascent() - 1, TextWidth + 5, Metrics.height() + 1));
+    }
+    Painter.restore();
 }
 
 void TPageControl::mousePressEvent(QMouseEvent* Event) {
