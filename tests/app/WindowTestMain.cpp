@@ -9,6 +9,7 @@ int main(int Argc, char** Argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication Application(Argc, Argv);
     Application.SetTitle(QStringLiteral("Clipvane"));
+    Application.LoadDesignFonts();
     TFormShadow::SetDisplayMode(TShadowDisplay::Never);
     ::testing::InitGoogleTest(&Argc, Argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,196 @@
+// Saving the marked segment: the output's bytes and tag, the refusal of the open file,
+// and every way the write can fail, none of which may touch the source.
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "CodePage.h"
+#include "WindowFixture.h"
+
+namespace {
+
+// Whether Saved is a piece of the source's audio, copied byte for byte and not empty.
+bool IsPieceOf(const QByteArray& Saved, const QByteArray& Source) {
+    return !Saved.isEmpty() && Source.indexOf(Saved) >= 0;
+}
+
+// Lowers the largest file this process may write, as a full disk would stop a write.
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t Bytes) {
+        getrlimit(RLIMIT_FSIZE, &FSaved);
+        FSavedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit Limit = FSaved;
+        Limit.rlim_cur = Bytes;
+        setrlimit(RLIMIT_FSIZE, &Limit);
+    }
+    ~TFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FSaved);
+        std::signal(SIGXFSZ, FSavedSignal);
+    }
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+private:
+    rlimit FSaved{};
+    void (*FSavedSignal)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(WindowTest, SavesTheWholeAudioWithTheTagFromTheBoxes) {
+    const QString Source = Copy("mpeg1-44k-stereo-id3v1.mp3");
+    const QByteArray SourceBytes = FileBytes(Source);
+    Open(Source);
+    SetAnsiCodePage(1252);
+    Window->RzEdit1->SetText(QString::fromUtf8("Caf\xc3\xa9 title"));
+    Window->RzEdit3->SetText(QString(40, 'A')); // the album box has no limit; the field keeps 30
+    Window->RzEdit5->SetText("12");
+    Window->RzEdit7->SetText(QString(30, 'c'));
+    Window->RzComboBox1->SetItemIndex(-1);
+
+    const QString Output = Temp.filePath("segment.mp3");
+    Save(Output);
+    SetAnsiCodePage(0);
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+    ExpectState(*Window, TWindowState::FileOpen);
+    EXPECT_FALSE(Window->PanelState->Visible());
+
+    const QByteArray Saved = FileBytes(Output);
+    ASSERT_GT(Saved.size(), 128 + 4000); // the frames of the whole audio and the tag
+    EXPECT_TRUE(IsPieceOf(Saved.chopped(128), SourceBytes.chopped(128)));
+    const QByteArray Tag = Saved.right(128);
+    EXPECT_EQ(Tag.left(3), "TAG");
+    EXPECT_EQ(Tag.mid(3, 30), QByteArray("Caf\xe9 title") + QByteArray(20, '\0'));
+    EXPECT_EQ(Tag.mid(33, 30), QByteArray("Clipvane Tests") + QByteArray(16, '\0'));
+    EXPECT_EQ(Tag.mid(63, 30), QByteArray(30, 'A'));
+    EXPECT_EQ(Tag.mid(93, 4), "2026");
+    EXPECT_EQ(Tag.mid(97, 28), QByteArray(28, 'c'));
+    EXPECT_EQ(Tag[125], '\0');
+    EXPECT_EQ(static_cast<uint8_t>(Tag[126]), 12);
+    EXPECT_EQ(static_cast<uint8_t>(Tag[127]), 255);
+    EXPECT_EQ(FileBytes(Source), SourceBytes);
+
+    // Without "Include" no tag is written, also for a source that has one; a further
+    // segment of the same file can be saved right away.
+    Window->RzCheckBox1->click();
+    const QString Bare = Temp.filePath("bare");
+    Save(Bare);
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+    EXPECT_EQ(FileBytes(Bare + ".mp3"), Saved.chopped(128)); // ".mp3" added by the dialog
+}
+
+TEST_F(WindowTest, MarksOutOfOrderSaveOnlyTheTag) {
+    Open(Copy("mpeg1-44k-stereo-id3v1.mp3"));
+    Window->TrackBarPos->SetPosition(800);
+    Window->BtnMarkStart->click();
+    Window->TrackBarPos->SetPosition(100);
+    Window->BtnMarkEnd->click();
+    const QString Output = Temp.filePath("tag-only.mp3");
+    Save(Output);
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+    const QByteArray Saved = FileBytes(Output);
+    ASSERT_EQ(Saved.size(), 128);
+    EXPECT_EQ(Saved.left(8), "TAGChirp");
+}
+
+TEST_F(WindowTest, RefusesToSaveOntoTheOpenFile) {
+    const QString Source = Copy("mpeg1-44k-stereo.mp3", "Open.mp3");
+    const QByteArray SourceBytes = FileBytes(Source);
+    Open(Source);
+    const QString Link = Temp.filePath("link.mp3");
+    ASSERT_TRUE(QFile::link(Source, Link));
+    const QString HardLink = Temp.filePath("hard.mp3");
+    ASSERT_EQ(::link(QFile::encodeName(Source).constData(), QFile::encodeName(HardLink).constData()), 0);
+    const QString Spellings[] = {
+        Source,
+        Temp.filePath("OPEN.MP3"),          // other letter case
+        Link,                               // a symbolic link to it
+        HardLink,                           // another name of the same file
+        Temp.path() + "/./sub/../Open.mp3", // another spelling of the path
+    };
+    ASSERT_TRUE(QDir(Temp.path()).mkdir("sub"));
+    for (const QString& Path : Spellings) {
+        SCOPED_TRACE(Path.toStdString());
+        Dialogs.Boxes.clear();
+        Save(Path);
+        ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs.Boxes[0].Caption, "Information");
+        EXPECT_EQ(Dialogs.Boxes[0].Text, "Please choose another name than the open file:\r\n" + Path);
+        EXPECT_EQ(Dialogs.Boxes[0].Icon, TMsgIcon::Information);
+        EXPECT_EQ(FileBytes(Source), SourceBytes);
+        EXPECT_FALSE(Window->PanelState->Visible());
+        ExpectState(*Window, TWindowState::FileOpen);
+    }
+    EXPECT_FALSE(QFile::exists(Temp.filePath("OPEN.MP3")));
+}
+
+TEST_F(WindowTest, AFailedSaveShowsTheErrorBoxAndCanBeTriedAgain) {
+    const QString Source = Copy("mpeg1-44k-stereo.mp3");
+    const QByteArray SourceBytes = FileBytes(Source);
+    Open(Source);
+
+    // A folder that does not exist, and one that may not be written (unless we are root,
+    // whom permissions do not stop).
+    QStringList Unwritable = {Temp.filePath("no-such-folder/out.mp3")};
+    const QString Locked = Temp.filePath("locked");
+    ASSERT_TRUE(QDir().mkdir(Locked));
+    QFile::setPermissions(Locked, QFile::ReadOwner | QFile::ExeOwner);
+    if (geteuid() != 0) Unwritable << Locked + "/out.mp3";
+    for (const QString& Path : Unwritable) {
+        SCOPED_TRACE(Path.toStdString());
+        Dialogs.Boxes.clear();
+        Save(Path);
+        ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs.Boxes[0].Caption, "Error");
+        EXPECT_EQ(Dialogs.Boxes[0].Text, "The segment could not be saved.");
+        EXPECT_EQ(Dialogs.Boxes[0].Icon, TMsgIcon::Error);
+        EXPECT_FALSE(Window->PanelState->Visible());
+        ExpectState(*Window, TWindowState::FileOpen);
+    }
+    QFile::setPermissions(Locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    Dialogs.Boxes.clear();
+    Save(Temp.filePath("fine.mp3"));
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+    EXPECT_TRUE(IsPieceOf(FileBytes(Temp.filePath("fine.mp3")), SourceBytes));
+    EXPECT_EQ(FileBytes(Source), SourceBytes);
+}
+
+TEST_F(WindowTest, SavingFromASourceDeletedSinceItsOpenFails) {
+    const QString Source = Copy("mpeg1-44k-stereo.mp3");
+    Open(Source);
+    ASSERT_TRUE(QFile::remove(Source));
+    Save(Temp.filePath("out.mp3"));
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Caption, "Error");
+    EXPECT_EQ(Dialogs.Boxes[0].Text, "The segment could not be saved.");
+    EXPECT_FALSE(Window->PanelState->Visible());
+}
+
+TEST_F(WindowTest, AFullDiskGivesAnErrorBoxAndLeavesTheSourceAlone) {
+    const QString Source = Copy("play-3s.mp3");
+    const QByteArray SourceBytes = FileBytes(Source);
+    Open(Source);
+    {
+        TFileSizeLimit Limit(4096);
+        Save(Temp.filePath("too-big.mp3"));
+    }
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Icon, TMsgIcon::Error);
+    EXPECT_FALSE(Dialogs.Boxes[0].Text.isEmpty());
+    EXPECT_FALSE(Window->PanelState->Visible());
+    ExpectState(*Window, TWindowState::FileOpen);
+    EXPECT_EQ(FileBytes(Source), SourceBytes);
+
+    Dialogs.Boxes.clear();
+    Save(Temp.filePath("after.mp3"));
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+    EXPECT_TRUE(IsPieceOf(FileBytes(Temp.filePath("after.mp3")), SourceBytes));
+}
