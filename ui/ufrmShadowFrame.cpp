@@ -107,13 +107,12 @@ TFormShadow::TFormShadow(QObject* Owner)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("FormShadow"));
     Bitmap = QImage(0, 0, QImage::Format_ARGB32_Premultiplied);
 
-    setAttribute(Qt::WA_QuitOnClose, false);
-
-    if (Owner == QCoreApplication::instance() && Owner != nullptr) {
+    if (Owner != nullptr && Owner == QCoreApplication::instance()) {
         // A widget cannot be the Qt child of a non-widget, and a widget must not outlive the
         // application object's own teardown. So at the end of the event loop the shadow lets
         // go of its form and hides; what is left of it then goes with the process.
