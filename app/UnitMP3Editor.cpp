@@ -112,7 +112,6 @@ void TFrmMP3Editor::WMShowWindow(bool Show) {
 void TFrmMP3Editor::ShowWaitPanel(const QString& Text) {
     Label25->SetCaption(Text);
     PanelState->SetVisible(true);
-    PanelState->raise();
     ProcessMessages();
 }
 
