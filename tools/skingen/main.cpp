@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     for (const Picture& picture : PaintAll()) {
         const QString path = target.filePath(picture.FileName);
         QImageWriter writer(path, "png");
-        writer.setCompression(9);
+        writer.setQuality(0); // for PNG: the strongest (lossless) compression
         if (!writer.write(ToRgb(picture.Image))) {
             err << "cannot write " << path << ": " << writer.errorString() << "\n";
             return 1;
