@@ -304,12 +304,20 @@ void TFrmMP3Editor::TimerPosTimer() {
         TimerPos->SetEnabled(false);
         return;
     }
-    if (Engine->IsStopped()) {
+    try {
+        if (Engine->IsStopped()) {
+            TimerPos->SetEnabled(false);
+            EnterFileOpen();
+        }
+        const int64_t PlayPosition = Engine->GetPlayPosition();
+        if (PlayPosition >= 0) TrackBarPos->SetPosition(ToBarPosition(PlayPosition));
+    } catch (...) {
+        // A player that fails once fails at every tick: end the preview, so that the
+        // error is shown once rather than a new box every second.
         TimerPos->SetEnabled(false);
         EnterFileOpen();
+        throw;
     }
-    const int64_t PlayPosition = Engine->GetPlayPosition();
-    if (PlayPosition >= 0) TrackBarPos->SetPosition(ToBarPosition(PlayPosition));
 }
 
 // ---- Saving the segment ----
