@@ -5,17 +5,24 @@
 #   docs/screenshot-about.png  the About box over the main window
 # The program runs from a temporary copy of its folder with its own settings file and
 # home folder, so neither the build nor the user's settings are touched.
-# Usage: scripts/screenshots.sh [mp3 file]   (CLIPVANE_BUILD_DIR chooses the build folder)
+# Usage: scripts/screenshots.sh [--no-build] [mp3 file]
+#   --no-build  use the program already built (CLIPVANE_BUILD_DIR chooses the build folder)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${CLIPVANE_BUILD_DIR:-$root/build}"
+do_build=1
+if [ "${1:-}" = "--no-build" ]; then
+    do_build=0
+    shift
+fi
 mp3="$(realpath "${1:-$root/tests/data/mpeg1-44k-stereo-id3v1.mp3}")"
 docs="$root/docs"
 
 "$root/scripts/install-deps.sh" --screenshots
-"$root/scripts/build.sh"
+[ "$do_build" = 1 ] && "$root/scripts/build.sh"
+[ -x "$build/app/clipvane" ] || { echo "screenshots: $build/app/clipvane is missing; build first" >&2; exit 1; }
 
-work="$(mktemp -d)"
+work="$(mktemp -d /tmp/clipvane-shots.XXXXXX)"
 pids=()
 cleanup() {
     local i
@@ -40,6 +47,10 @@ for dir in images Languages; do
     [ -d "$build/app/$dir" ] && cp -r "$build/app/$dir" "$work/app/"
 done
 printf '[LANGUAGE]\nDefault=0\n' >"$work/app/Clipvane.ini"
+# The file to open, under a plain name (the window shows its path).
+mkdir -p "$work/home/Music"
+cp "$mp3" "$work/home/Music/chirp.mp3"
+mp3="$work/home/Music/chirp.mp3"
 
 # A free display number.
 dispno=99
@@ -56,9 +67,52 @@ for _ in $(seq 100); do
 done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
 
-# A calm desktop behind the windows, so that their shadows show.
-convert -size 1024x768 gradient:'#eef2f6'-'#c4cfd9' "$work/desktop.png"
-display -window root "$work/desktop.png"
+# A calm desktop behind the windows, so that their shadows show: a light gradient, set as
+# the root window's picture the way desktop setters do (_XROOTPMAP_ID), which the compositor
+# paints. Without Python the desktop stays black.
+if command -v python3 >/dev/null; then
+    python3 - <<'EOF' || echo "screenshots: warning: could not set the desktop background" >&2
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+d = x.XOpenDisplay(None)
+if not d: sys.exit(1)
+x.XDefaultScreen.argtypes = [ctypes.c_void_p]
+s = x.XDefaultScreen(d)
+for f in ("XRootWindow", "XDisplayWidth", "XDisplayHeight", "XDefaultDepth", "XDefaultGC"):
+    getattr(x, f).argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XRootWindow.restype = ctypes.c_ulong
+x.XDefaultGC.restype = ctypes.c_void_p
+root = x.XRootWindow(d, s); w = x.XDisplayWidth(d, s); h = x.XDisplayHeight(d, s)
+depth = x.XDefaultDepth(d, s); gc = x.XDefaultGC(d, s)
+x.XCreatePixmap.restype = ctypes.c_ulong
+x.XCreatePixmap.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint]
+pm = x.XCreatePixmap(d, root, w, h, depth)
+x.XSetForeground.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_ulong]
+x.XDrawLine.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p] + [ctypes.c_int] * 4
+top, bottom = (0xEE, 0xF2, 0xF6), (0xC4, 0xCF, 0xD9)
+for y in range(h):
+    r, g, b = (round(a + (c - a) * y / max(h - 1, 1)) for a, c in zip(top, bottom))
+    x.XSetForeground(d, gc, (r << 16) | (g << 8) | b)
+    x.XDrawLine(d, pm, gc, 0, y, w - 1, y)
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+pixmap_atom = 20  # XA_PIXMAP
+value = ctypes.c_ulong(pm)
+for name in (b"_XROOTPMAP_ID", b"ESETROOT_PMAP_ID"):
+    x.XChangeProperty(d, root, x.XInternAtom(d, name, 0), pixmap_atom, 32, 0, ctypes.byref(value), 1)
+x.XSetWindowBackgroundPixmap.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
+x.XSetWindowBackgroundPixmap(d, root, pm)
+x.XClearWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XClearWindow(d, root)
+x.XSetCloseDownMode.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XSetCloseDownMode(d, 1)  # RetainPermanent: the picture outlives this script
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay(d)
+EOF
+fi
 
 HOME="$work/home" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
