@@ -136,9 +136,9 @@ TEST_F(WindowTest, AFailedSaveShowsTheErrorBoxAndCanBeTriedAgain) {
     const QByteArray SourceBytes = FileBytes(Source);
     Open(Source);
 
-    // A folder that does not exist, and one that may not be written (unless we are root,
-    // whom permissions do not stop).
-    QStringList Unwritable = {Temp.filePath("no-such-folder/out.mp3")};
+    // A folder that does not exist, /proc (which takes no new files, not even from root),
+    // and a folder that may not be written (unless we are root, whom permissions do not stop).
+    QStringList Unwritable = {Temp.filePath("no-such-folder/out.mp3"), "/proc/clipvane-out.mp3"};
     const QString Locked = Temp.filePath("locked");
     ASSERT_TRUE(QDir().mkdir(Locked));
     QFile::setPermissions(Locked, QFile::ReadOwner | QFile::ExeOwner);
