@@ -133,8 +133,8 @@ void TGlyphButton::paintEvent(QPaintEvent*) {
         Fill.setColorAt(0, PressedFillColor());
         Fill.setColorAt(1, HotFillColor());
     } else if (Hot) {
-        Fill.setColorAt(0, QColor(0xF5, 0xFB, 0xFE));
-        Fill.setColorAt(1, QColor(0xD2, 0xEA, 0xF8));
+        Fill.setColorAt(0, QColor(0xEE, 0xF8, 0xFE));
+        Fill.setColorAt(1, QColor(0xC4, 0xE3, 0xF6));
     } else {
         Fill.setColorAt(0, Qt::white);
         Fill.setColorAt(1, QColor(0xEA, 0xF4, 0xFA));

@@ -68,7 +68,7 @@ public:
     explicit TGlyphButton(QWidget* Parent = nullptr);
 
     // The caption; the letter after "&" is underlined and is the keyboard accelerator
-    // (Alt+letter, and the letter alone while no edit box has the focus).
+    // (Alt+letter).
     QString Caption() const { return text(); }
     void SetCaption(const QString& Value);
 

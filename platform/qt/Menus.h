@@ -2,8 +2,10 @@
 // Pop-up menus with items that may be checked radio items.
 
 #include <QAction>
+#include <QMap>
 #include <QMenu>
 
+class QActionGroup;
 class TPopupMenu;
 
 class TMenuItem : public QAction {
@@ -33,7 +35,7 @@ public:
     bool RadioItem() const { return FRadioItem; }
     void SetRadioItem(bool Value);
     int GroupIndex() const { return FGroupIndex; }
-    void SetGroupIndex(int Value) { FGroupIndex = Value; }
+    void SetGroupIndex(int Value);
     bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool Value) { setEnabled(Value); }
     bool Visible() const { return isVisible(); }
@@ -47,7 +49,9 @@ signals:
     void Click();
 
 private:
+    friend class TPopupMenu;
     void ShowState();
+    void JoinGroup();
     int FTag = 0;
     bool FChecked = false;
     bool FRadioItem = false;
@@ -66,7 +70,10 @@ public:
     void SetTag(int Value) { FTag = Value; }
     // Opens the menu with its top-left corner at a point on the screen; returns at once.
     void Popup(const QPoint& GlobalTopLeft);
+    // The exclusive action group of the radio items with that group index.
+    QActionGroup* RadioGroup(int GroupIndex);
 
 private:
     int FTag = 0;
+    QMap<int, QActionGroup*> FRadioGroups;
 };

@@ -164,6 +164,7 @@ TEST(Menu, RadioItemsOfAGroupExcludeEachOtherAndClicksLeaveTheStateAlone) {
     EXPECT_EQ(Clicks.count(), 1);
     EXPECT_FALSE(English.Checked());
     EXPECT_FALSE(English.isChecked()); // Qt's own toggle is undone
+    EXPECT_TRUE(Spanish.isChecked());  // and so is its radio group's
 }
 
 TEST(Label, AutoSizeGrowsAwayFromTheAlignedEdge) {
