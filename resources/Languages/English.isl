@@ -54,8 +54,11 @@ PM_Italian.Caption=Italiano
 PM_French.Caption=Français
 
 [FrmAbout]
+; A target without a component name sets a property of the window itself.
+Caption=About Clipvane
 RzLabel2.Caption=Free version 2.0.0
 RzURLLabel1.Caption=Homepage: https://clipvane.example.org/
 RzURLLabel2.Caption=Email: clipvane@example.org
+Label1.Caption=Copyright © 2026 The Clipvane authors. All rights reserved.
 BtnOk.Caption=&Ok
 BtnSysClose.Hint=Close

@@ -54,8 +54,13 @@ PM_Italian.Caption=Italiano
 PM_French.Caption=Français
 
 [FrmAbout]
+; A target without a component name sets a property of the window itself.
+Caption=À propos de Clipvane
 RzLabel2.Caption=Version gratuite 2.0.0
 RzURLLabel1.Caption=Site web : https://clipvane.example.org/
 RzURLLabel2.Caption=Courriel : clipvane@example.org
+Label1.Caption=Copyright © 2026 Les auteurs de Clipvane. Tous droits réservés.
+; Keeps the notice line centred under the links.
+Label1.Left=82
 BtnOk.Caption=&OK
 BtnSysClose.Hint=Fermer

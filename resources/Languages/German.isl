@@ -54,8 +54,13 @@ PM_Italian.Caption=Italiano
 PM_French.Caption=Français
 
 [FrmAbout]
+; A target without a component name sets a property of the window itself.
+Caption=Über Clipvane
 RzLabel2.Caption=Kostenlose Version 2.0.0
 RzURLLabel1.Caption=Webseite: https://clipvane.example.org/
 RzURLLabel2.Caption=E-Mail: clipvane@example.org
+Label1.Caption=Copyright © 2026 Die Clipvane-Autoren. Alle Rechte vorbehalten.
+; Keeps the notice line centred under the links.
+Label1.Left=80
 BtnOk.Caption=&OK
 BtnSysClose.Hint=Schließen

@@ -54,8 +54,13 @@ PM_Italian.Caption=Italiano
 PM_French.Caption=Français
 
 [FrmAbout]
+; A target without a component name sets a property of the window itself.
+Caption=Informazioni su Clipvane
 RzLabel2.Caption=Versione gratuita 2.0.0
 RzURLLabel1.Caption=Sito web: https://clipvane.example.org/
 RzURLLabel2.Caption=E-mail: clipvane@example.org
+Label1.Caption=Copyright © 2026 Gli autori di Clipvane. Tutti i diritti riservati.
+; Keeps the notice line centred under the links.
+Label1.Left=88
 BtnOk.Caption=&OK
 BtnSysClose.Hint=Chiudi

@@ -54,8 +54,13 @@ PM_Italian.Caption=Italiano
 PM_French.Caption=Français
 
 [FrmAbout]
+; A target without a component name sets a property of the window itself.
+Caption=Acerca de Clipvane
 RzLabel2.Caption=Versión gratuita 2.0.0
 RzURLLabel1.Caption=Página web: https://clipvane.example.org/
 RzURLLabel2.Caption=Correo: clipvane@example.org
+Label1.Caption=Copyright © 2026 Los autores de Clipvane. Todos los derechos reservados.
+; Keeps the notice line centred under the links.
+Label1.Left=60
 BtnOk.Caption=&Aceptar
 BtnSysClose.Hint=Cerrar
