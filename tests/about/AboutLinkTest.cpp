@@ -3,6 +3,7 @@
 #include "AboutTestSupport.h"
 
 #include "AboutControls.h"
+#include "DesktopRecorder.h"
 
 #include <QTest>
 
@@ -48,6 +49,7 @@ class LinkClickTest : public TAppFolderTest {
 protected:
     void SetUp() override {
         TAppFolderTest::SetUp();
+        Desktop().Requests.clear();
         SetLinkOpener([this](const QUrl& Url) {
             Opened += Url.toString();
             return DesktopSucceeds;
@@ -101,6 +103,23 @@ TEST_F(LinkClickTest, OnlySafeTargetsAreEverOpened) {
         ClickOn(Box.RzURLLabel1);
         EXPECT_EQ(Opened.size(), Case.Safe ? 1 : 0) << Case.Target;
     }
+    // Nothing went round the check straight to the desktop.
+    EXPECT_TRUE(Desktop().Requests.isEmpty());
+    Box.Close();
+}
+
+TEST_F(LinkClickTest, WithoutTheSeamSafeAddressesGoToTheDesktop) {
+    SetLinkOpener({});
+    TFrmAbout Box;
+    Box.show();
+    Settle();
+    ClickOn(Box.RzURLLabel1);
+    ClickOn(Box.RzURLLabel2);
+    Box.RzURLLabel1->SetLink(QStringLiteral("file:///etc/passwd"));
+    ClickOn(Box.RzURLLabel1);
+    EXPECT_EQ(Desktop().Requests,
+              QList<QUrl>({QUrl("https://clipvane.example.org/"), QUrl("mailto:clipvane@example.org")}));
+    EXPECT_TRUE(Box.RzURLLabel2->Visited());
     Box.Close();
 }
 
@@ -119,6 +138,7 @@ TEST_F(LinkClickTest, UnsafeTargetsFromALanguageFileAreNotOpened) {
     });
     ShowAboutBox();
     EXPECT_TRUE(Opened.isEmpty()) << qPrintable(Opened.join(QLatin1Char(' ')));
+    EXPECT_TRUE(Desktop().Requests.isEmpty());
 }
 
 } // namespace
