@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <stdexcept>
@@ -45,8 +46,10 @@ QList<QByteArray> SplitRawLines(const QByteArray& Contents) {
 
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
 
+// A character cut off at the end (where a huge file was read only in part) still counts
+// as valid, hence a decoder that keeps it as pending state.
 bool IsValidUtf8(QByteArrayView Bytes) {
-    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder Decoder(QStringDecoder::Utf8);
     const QString Text = Decoder.decode(Bytes);
     return !Decoder.hasError();
 }
@@ -157,11 +160,12 @@ QList<std::pair<QString, QString>> TIniFile::ReadSectionValues(const QString& Se
     QList<std::pair<QString, QString>> Result;
     const TSection* Found = FindSection(Section);
     if (Found == nullptr) return Result;
+    QSet<QString> Seen; // keys in one letter case, so a big section stays quick
     for (const auto& [Name, Value] : Found->Values) {
-        bool Seen = false;
-        for (const auto& Earlier : Result)
-            Seen = Seen || SameName(Earlier.first, Name);
-        if (!Seen) Result.append({Name, Value});
+        const QString Folded = Name.toCaseFolded();
+        if (Seen.contains(Folded)) continue;
+        Seen.insert(Folded);
+        Result.append({Name, Value});
     }
     return Result;
 }

@@ -62,11 +62,14 @@ TEST(IniFileTest, DecodesUtf8WithOrWithoutMarkAndOtherwiseTheCodePage) {
 
 TEST(IniFileTest, OverlongLinesAndHugeFilesAreCutShort) {
     QTemporaryDir Dir;
-    QByteArray Contents = "[S]\nLong=" + QByteArray(MaxIniLineChars + 10, 'x') + "\nShort=ok\n";
-    Contents += "Filler=" + QByteArray(MaxIniFileBytes, 'y') + "\nBeyond=lost\n";
+    QByteArray Contents = "[S]\nWord=Grüße\nLong=" + QByteArray(MaxIniLineChars + 10, 'x') + "\nShort=ok\n";
+    Contents += "Filler=";
+    // The read stops inside a two-byte character; the file still reads as UTF-8.
+    Contents += QByteArray(MaxIniFileBytes - 1 - Contents.size(), 'y') + "é\nBeyond=lost\n";
     const TIniFile Ini = TIniFile::Load(WriteFile(Dir, "big.ini", Contents));
     EXPECT_EQ(Ini.ReadString("S", "Long", "skipped"), "skipped");
     EXPECT_EQ(Ini.ReadString("S", "Short", {}), "ok");
+    EXPECT_EQ(Ini.ReadString("S", "Word", {}), QString::fromUtf8("Grüße"));
     EXPECT_EQ(Ini.ReadString("S", "Beyond", "not read"), "not read");
 }
 
