@@ -76,7 +76,13 @@ void TApplication::ShowException(const QString& Text) {
 
 void TApplication::LoadDesignFonts() {
     ::LoadDesignFonts();
-    setFont(DesignFont());
+    const QFont Font = DesignFont();
+    setFont(Font);
+    // A desktop theme may give menus, hints and lists fonts of their own in points,
+    // which the screen would scale: these take the designed pixel font too.
+    for (const char* ClassName : {"QMenu", "QTipLabel", "QComboMenuItem", "QAbstractItemView", "QMessageBox",
+                                  "QLineEdit", "QComboBox", "QAbstractButton", "QLabel"})
+        setFont(Font, ClassName);
 }
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event) {

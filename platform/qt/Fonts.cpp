@@ -32,5 +32,7 @@ QFont DesignFont(int PixelSize, bool Bold, const QString& Family) {
     Font.setPixelSize(PixelSize);
     Font.setBold(Bold);
     Font.setStyleHint(QFont::SansSerif);
+    // Crisp glyphs on whole pixels, as the designed small sizes were drawn.
+    Font.setHintingPreference(QFont::PreferFullHinting);
     return Font;
 }

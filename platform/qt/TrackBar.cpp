@@ -3,6 +3,7 @@
 #include "Colors.h"
 
 #include <QBitmap>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -103,6 +104,11 @@ void TTrackBar::paintEvent(QPaintEvent*) {
     Painter.setPen(FlatFrameColor());
     Painter.drawRect(Groove.adjusted(0, 0, -1, -1));
     PaintThumb(Painter, ThumbRect());
+    if (FFocusShown && hasFocus()) {
+        Painter.setPen(QPen(FlatFrameColor(), 1, Qt::DotLine));
+        Painter.setBrush(Qt::NoBrush);
+        Painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void TTrackBar::mousePressEvent(QMouseEvent* Event) {
@@ -191,4 +197,16 @@ void TTrackBar::changeEvent(QEvent* Event) {
         FDragging = false;
         update();
     }
+}
+
+void TTrackBar::focusInEvent(QFocusEvent* Event) {
+    QWidget::focusInEvent(Event);
+    FFocusShown = Event->reason() == Qt::TabFocusReason || Event->reason() == Qt::BacktabFocusReason;
+    update();
+}
+
+void TTrackBar::focusOutEvent(QFocusEvent* Event) {
+    QWidget::focusOutEvent(Event);
+    FFocusShown = false;
+    update();
 }

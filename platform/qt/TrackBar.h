@@ -71,6 +71,8 @@ protected:
     void wheelEvent(QWheelEvent* Event) override;
     void leaveEvent(QEvent* Event) override;
     void changeEvent(QEvent* Event) override;
+    void focusInEvent(QFocusEvent* Event) override;
+    void focusOutEvent(QFocusEvent* Event) override;
 
 private:
     int PositionAtThumbLeft(int Left) const;
@@ -82,4 +84,5 @@ private:
     bool FDragging = false;
     int FGrabOffset = 0;
     bool FThumbHot = false;
+    bool FFocusShown = false; // focus came by keyboard: draw the focus rectangle
 };
