@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QToolTip>
 #include <QWidget>
 
 #include <cstdio>
@@ -83,6 +84,12 @@ void TApplication::LoadDesignFonts() {
     for (const char* ClassName : {"QMenu", "QTipLabel", "QComboMenuItem", "QAbstractItemView", "QMessageBox",
                                   "QLineEdit", "QComboBox", "QAbstractButton", "QLabel"})
         setFont(Font, ClassName);
+    // Hints in the skin's colours: white-blue with dark text and a flat blue frame.
+    QPalette Hint = QToolTip::palette();
+    Hint.setColor(QPalette::ToolTipBase, QColor(0xF7, 0xFB, 0xFE));
+    Hint.setColor(QPalette::ToolTipText, QColor(0x10, 0x20, 0x30));
+    QToolTip::setPalette(Hint);
+    QToolTip::setFont(Font);
 }
 
 bool TApplication::notify(QObject* Receiver, QEvent* Event) {

@@ -3,9 +3,12 @@
 #include "Colors.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QListView>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -31,6 +34,29 @@ public:
 
 constexpr int ButtonWidth = 17;
 
+// The list drops down below the box with a scroll bar, as a drop-down list does, rather
+// than the menu over the whole screen that some styles open.
+class TDropDownStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Return) const override {
+        if (Hint == SH_ComboBox_Popup) return 0;
+        // A flat frame around the open list, in the palette's text colour (set to the
+        // frame colour on the box).
+        if (Hint == SH_ComboBox_PopupFrameStyle) return QFrame::Box | QFrame::Plain;
+        return QProxyStyle::styleHint(Hint, Option, Widget, Return);
+    }
+};
+
+QStyle* DropDownStyle() {
+    static QPointer<QStyle> Style;
+    if (Style.isNull()) {
+        Style = new TDropDownStyle;
+        Style->setParent(QCoreApplication::instance());
+    }
+    return Style;
+}
+
 } // namespace
 
 TComboBox::TComboBox(QWidget* Parent) : QComboBox(Parent) {
@@ -39,16 +65,17 @@ TComboBox::TComboBox(QWidget* Parent) : QComboBox(Parent) {
     auto* List = new QListView(this);
     List->setUniformItemSizes(true);
     List->setItemDelegate(new TFlatItemDelegate(List));
-    // The open list in a flat frame of the frame colour.
-    List->setFrameShape(QFrame::Box);
-    List->setFrameShadow(QFrame::Plain);
-    List->setLineWidth(1);
-    QPalette ListColors = List->palette();
-    ListColors.setColor(QPalette::WindowText, FlatFrameColor());
-    ListColors.setColor(QPalette::Base, Qt::white);
-    List->setPalette(ListColors);
+    QPalette Colors = palette();
+    Colors.setColor(QPalette::WindowText, FlatFrameColor());
+    Colors.setColor(QPalette::Base, Qt::white);
+    Colors.setColor(QPalette::Window, Qt::white);
+    setPalette(Colors);
+    // The open list is a window of its own, which does not inherit the palette.
+    if (QWidget* Container = List->parentWidget()) Container->setPalette(Colors);
+    // The style first: the list takes its scroll bar policy from it when it is set.
+    setStyle(DropDownStyle());
     setView(List);
-    setMaxVisibleItems(20);
+    setMaxVisibleItems(16);
     // A plain QComboBox selects the first item when items arrive in an empty list; the
     // designed list keeps its selection (none) until the program or the user picks one.
     connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this,
