@@ -12,7 +12,7 @@ packages=(
 )
 for arg in "$@"; do
   case "$arg" in
-    --screenshots) packages+=(xvfb openbox xcompmgr x11-utils xdotool imagemagick) ;;
+    --screenshots) packages+=(xvfb openbox xcompmgr x11-utils xdotool imagemagick python3) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
