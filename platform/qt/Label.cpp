@@ -130,6 +130,12 @@ void TLabel::mouseReleaseEvent(QMouseEvent* Event) {
         emit Click();
 }
 
+void TLabel::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    // A width given later (a language file, the window) must not cut the text either.
+    AdjustBounds();
+}
+
 void TLabel::changeEvent(QEvent* Event) {
     QWidget::changeEvent(Event);
     if (Event->type() == QEvent::FontChange) AdjustBounds();

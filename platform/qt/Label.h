@@ -67,6 +67,7 @@ protected:
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
     void changeEvent(QEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
     // The colour of the text now (a link label changes it while hovered).
     virtual QColor TextColorNow() const;
     virtual bool UnderlineNow() const { return false; }

@@ -183,4 +183,28 @@ TEST(Label, AutoSizeGrowsAwayFromTheAlignedEdge) {
     EXPECT_EQ(Left.Height(), 13);
 }
 
+TEST(Label, ATextTooWideForItsBoxIsNeverCut) {
+    TLabel Caption;
+    Caption.SetAlignment(TAlignment::RightJustify);
+    Caption.setGeometry(47, 154, 49, 13); // right edge at x 96
+    Caption.SetCaption(QStringLiteral("Comentario largo:"));
+    const int TextWidth = Caption.fontMetrics().horizontalAdvance(Caption.Caption());
+    EXPECT_EQ(Caption.Width(), TextWidth);
+    EXPECT_EQ(Caption.Left() + Caption.Width(), 96);
+    // A narrower width given later (by a language file) grows back the same way, at
+    // the latest when the label shows.
+    Caption.SetWidth(20);
+    Caption.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Caption));
+    EXPECT_EQ(Caption.Width(), TextWidth);
+    Caption.SetWidth(30);
+    EXPECT_EQ(Caption.Width(), TextWidth);
+    // A text that fits leaves the designed box as it is; an empty one too.
+    TLabel Strip;
+    Strip.setGeometry(0, 0, 592, 105);
+    Strip.SetCaption(QStringLiteral("Fits"));
+    Strip.SetCaption(QString());
+    EXPECT_EQ(Strip.geometry(), QRect(0, 0, 592, 105));
+}
+
 } // namespace

@@ -16,6 +16,10 @@ struct TRangeCase {
     int WantChanges; // Change() events of the whole sequence
 };
 
+void PrintTo(const TRangeCase& Case, std::ostream* Out) {
+    *Out << Case.Name;
+}
+
 class TrackBarRange : public testing::TestWithParam<TRangeCase> {};
 
 TEST_P(TrackBarRange, KeepsItsRulesAndReportsRealChanges) {
