@@ -1,6 +1,7 @@
 #include "Buttons.h"
 
 #include <QBitmap>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QPainter>
@@ -65,7 +66,11 @@ void TBmpButton::leaveEvent(QEvent* Event) {
 
 void TBmpButton::changeEvent(QEvent* Event) {
     QAbstractButton::changeEvent(Event);
-    if (Event->type() == QEvent::EnabledChange) update();
+    if (Event->type() == QEvent::EnabledChange) {
+        // A disabled button misses the mouse leaving: ask where the mouse is now.
+        FIsHot = isEnabled() && isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+        update();
+    }
 }
 
 TGlyphButton::TGlyphButton(QWidget* Parent) : QAbstractButton(Parent) {
@@ -190,7 +195,11 @@ void TGlyphButton::leaveEvent(QEvent* Event) {
 
 void TGlyphButton::changeEvent(QEvent* Event) {
     QAbstractButton::changeEvent(Event);
-    if (Event->type() == QEvent::EnabledChange) update();
+    if (Event->type() == QEvent::EnabledChange) {
+        // A disabled button misses the mouse leaving: ask where the mouse is now.
+        FIsHot = isEnabled() && isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+        update();
+    }
 }
 
 void TGlyphButton::focusInEvent(QFocusEvent* Event) {
