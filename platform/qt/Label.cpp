@@ -1,10 +1,10 @@
 #include "Label.h"
 
-#include <QDesktopServices>
+#include "LinkTarget.h"
+
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QUrl>
 
 TLabel::TLabel(QWidget* Parent) : QWidget(Parent) {}
 
@@ -161,8 +161,7 @@ void TLinkLabel::SetHotColor(const QColor& Value) {
 }
 
 bool TLinkLabel::OpenLink() const {
-    if (FLink.isEmpty()) return false;
-    return QDesktopServices::openUrl(QUrl::fromUserInput(FLink));
+    return OpenLinkTarget(FLink);
 }
 
 QColor TLinkLabel::TextColorNow() const {

@@ -103,7 +103,8 @@ public:
     QColor HotColor() const { return FHotColor; }
     void SetHotColor(const QColor& Value);
 
-    // Opens the link (through QDesktopServices); false when it could not be opened.
+    // Opens the link when it is a web or mail address (OpenLinkTarget); false when it is
+    // not one or could not be opened.
     bool OpenLink() const;
 
 protected:

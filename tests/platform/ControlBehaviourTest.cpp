@@ -5,6 +5,7 @@
 #include "ComboBox.h"
 #include "Edit.h"
 #include "Label.h"
+#include "LinkTarget.h"
 #include "Menus.h"
 #include "Timer.h"
 
@@ -208,3 +209,21 @@ TEST(Label, ATextTooWideForItsBoxIsNeverCut) {
 }
 
 } // namespace
+
+TEST(LinkLabel, OpensOnlyWebAndMailTargets) {
+    QStringList Opened;
+    SetLinkOpener([&Opened](const QUrl& Url) {
+        Opened << Url.toString();
+        return true;
+    });
+    TLinkLabel Link;
+    for (const char* Unsafe : {"/usr/bin/xterm", "file:///etc/passwd", "javascript:alert(1)", ""}) {
+        Link.SetLink(QString::fromUtf8(Unsafe));
+        EXPECT_FALSE(Link.OpenLink()) << Unsafe;
+    }
+    EXPECT_TRUE(Opened.isEmpty());
+    Link.SetLink(QStringLiteral("https://clipvane.example.org/"));
+    EXPECT_TRUE(Link.OpenLink());
+    EXPECT_EQ(Opened, QStringList{QStringLiteral("https://clipvane.example.org/")});
+    SetLinkOpener({});
+}
