@@ -1,7 +1,7 @@
 // Measures the engine on large synthetic files (128 kbit/s, 44100 Hz, stereo frames):
 // SaveSegment of the whole file and of its last minute, each against cp of the same
-// file in the same run, LoadFile with a stand-in player, and peak memory of a child
-// process that analyses and cuts a 1-hour and a 10-hour file.
+// file in the same run, LoadFile with a stand-in player and with the GStreamer player,
+// and peak memory of a child process that analyses and cuts a 1-hour and a 10-hour file.
 //
 // Usage: clipvane_bench [folder]   (default: $TMPDIR or /tmp; needs about 1.3 GB there)
 
@@ -180,6 +180,15 @@ int main(int argc, char** argv) {
     for (int Round = 0; Round < Rounds; ++Round)
         LoadSeconds.push_back(SecondsOf([&] { Engine.LoadFile(OneHour); }));
     std::printf("%-34s %8.3f ms\n", "LoadFile, 1 h file (stand-in player)", Median(LoadSeconds) * 1000);
+
+    // The play length included: the GStreamer player opens the file and reports its
+    // length (to a silent sink, so that no sound device is needed).
+    TKeshMP3 Playing(CreateGstMediaPlayer("fakesink"));
+    std::vector<double> RealLoadSeconds;
+    for (int Round = 0; Round < Rounds; ++Round)
+        RealLoadSeconds.push_back(SecondsOf([&] { Playing.LoadFile(OneHour); }));
+    std::printf("%-34s %8.3f ms   length %lld ms (frames: %d ms)\n", "LoadFile, 1 h file (GStreamer)",
+                Median(RealLoadSeconds) * 1000, static_cast<long long>(Playing.Info.Length), OneHourMs);
 
     const long OneHourPeak = PeakKilobytes(OneHour, OneHourMs, Folder);
     const long TenHoursPeak = PeakKilobytes(TenHours, TenHoursMs, Folder);

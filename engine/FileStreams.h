@@ -65,7 +65,8 @@ private:
     dev_t FileDevice = 0;
     ino_t FileInode = 0;
     int64_t CurrentPosition = 0;
-    std::unique_ptr<uint8_t[]> Window; // allocated at the first read, no larger than the file
+    // Allocated at the first read: the file's size, at least 64 bytes, at most WindowBytes.
+    std::unique_ptr<uint8_t[]> Window;
     size_t WindowCapacity = 0;
     int64_t WindowStart = 0;
     size_t WindowFilled = 0;
@@ -78,9 +79,12 @@ class TOutputFile {
 public:
     static constexpr size_t BufferBytes = 256 * 1024;
 
+    TOutputFile() = default;
     // Creates or truncates the file; false when that is impossible.
     bool Create(const std::string& FileName);
     ~TOutputFile();
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
 
     // Queues Count bytes of Source from Offset for the end of the output.
     void AppendFrom(const TSourceFile& Source, int64_t Offset, int64_t Count);
