@@ -9,9 +9,6 @@
 
 #include <stdexcept>
 
-namespace {
-
-// Blanks and control characters (codes 0 to 32) at both ends drop.
 QString TrimControls(const QString& Text) {
     qsizetype Begin = 0;
     qsizetype End = Text.size();
@@ -21,6 +18,8 @@ QString TrimControls(const QString& Text) {
         --End;
     return Text.mid(Begin, End - Begin);
 }
+
+namespace {
 
 QString StripQuotes(const QString& Value) {
     if (Value.size() >= 2) {
@@ -46,10 +45,12 @@ QList<QByteArray> SplitRawLines(const QByteArray& Contents) {
 
 const QByteArray Utf8Bom("\xEF\xBB\xBF");
 
-// A character cut off at the end (where a huge file was read only in part) still counts
-// as valid, hence a decoder that keeps it as pending state.
-bool IsValidUtf8(QByteArrayView Bytes) {
-    QStringDecoder Decoder(QStringDecoder::Utf8);
+// Where a huge file was read only in part, a character cut off at the end still counts as
+// valid: a stateful decoder keeps it as pending state. A whole file must end on a whole
+// character, or an 8-bit file whose last byte is an accented letter would pass for UTF-8.
+bool IsValidUtf8(QByteArrayView Bytes, bool CutShort) {
+    QStringDecoder Decoder(QStringDecoder::Utf8,
+                           CutShort ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
     const QString Text = Decoder.decode(Bytes);
     return !Decoder.hasError();
 }
@@ -57,8 +58,8 @@ bool IsValidUtf8(QByteArrayView Bytes) {
 // Decodes each raw line with the file's one encoding.
 class TLineDecoder {
 public:
-    explicit TLineDecoder(const QByteArray& Contents)
-        : Utf8(Contents.startsWith(Utf8Bom) || IsValidUtf8(Contents)) {}
+    explicit TLineDecoder(const QByteArray& Contents, bool CutShort = false)
+        : Utf8(Contents.startsWith(Utf8Bom) || IsValidUtf8(Contents, CutShort)) {}
 
     QString Decode(QByteArray Line, bool First) const {
         if (First && Line.startsWith(Utf8Bom)) Line.remove(0, Utf8Bom.size());
@@ -121,12 +122,14 @@ QByteArray ReadAtMost(const QString& Path, qint64 Limit, bool* TooLarge, bool* U
 } // namespace
 
 TIniFile TIniFile::Load(const QString& Path) {
-    return FromBytes(ReadAtMost(Path, MaxIniFileBytes, nullptr));
+    bool TooLarge = false;
+    const QByteArray Contents = ReadAtMost(Path, MaxIniFileBytes, &TooLarge);
+    return FromBytes(Contents, TooLarge);
 }
 
-TIniFile TIniFile::FromBytes(const QByteArray& Contents) {
+TIniFile TIniFile::FromBytes(const QByteArray& Contents, bool CutShort) {
     TIniFile Ini;
-    const TLineDecoder Decoder(Contents);
+    const TLineDecoder Decoder(Contents, CutShort);
     TSection* Current = nullptr;
     bool First = true;
     for (const QByteArray& Raw : SplitRawLines(Contents)) {

@@ -15,6 +15,9 @@
 
 #include <utility>
 
+// Text without the blanks and control characters (codes 0 to 32) at both ends.
+QString TrimControls(const QString& Text);
+
 inline constexpr qint64 MaxIniFileBytes = 1024 * 1024;
 inline constexpr qsizetype MaxIniLineChars = 4096;
 
@@ -22,8 +25,9 @@ class TIniFile {
 public:
     // Reads the file at Path; a missing or unreadable file reads as one without sections.
     static TIniFile Load(const QString& Path);
-    // Parses file contents as they lie on disk.
-    static TIniFile FromBytes(const QByteArray& Contents);
+    // Parses file contents as they lie on disk. CutShort tells that Contents are only the
+    // first part of a larger file, so a character may be cut off at their end.
+    static TIniFile FromBytes(const QByteArray& Contents, bool CutShort = false);
 
     // The value of Key in Section, or Default when either is missing.
     QString ReadString(const QString& Section, const QString& Key, const QString& Default) const;

@@ -47,17 +47,6 @@ void LoadMessages(const QString& Path, TMessages& Messages) {
 
 namespace {
 
-// Blanks and control characters (codes 0 to 32) at both ends drop.
-QString Trimmed(const QString& Text) {
-    qsizetype Begin = 0;
-    qsizetype End = Text.size();
-    while (Begin < End && Text[Begin].unicode() <= 32)
-        ++Begin;
-    while (End > Begin && Text[End - 1].unicode() <= 32)
-        --End;
-    return Text.mid(Begin, End - Begin);
-}
-
 // A decimal integer with an optional sign, nothing else; throws otherwise.
 int ToInteger(const QString& Value) {
     qsizetype I = 0;
@@ -103,11 +92,11 @@ void ApplyLanguageFile(QObject* Window, const QString& Path) {
         const TIniFile Ini = TIniFile::Load(Path);
         // Each entry is a target (before the first "=") and its value, as the line was split.
         for (const auto& [Key, Value] : Ini.ReadSectionValues(Window->objectName())) {
-            const QString Target = Trimmed(Key);
+            const QString Target = TrimControls(Key);
             const qsizetype Dot = Target.indexOf(u'.');
-            const QString ComponentName = Dot > 0 ? Trimmed(Target.left(Dot)) : QString();
+            const QString ComponentName = Dot > 0 ? TrimControls(Target.left(Dot)) : QString();
             QObject* Object = ComponentName.isEmpty() ? Window : FindComponent(Window, ComponentName);
-            SetPropertyByName(Object, Trimmed(Target.mid(Dot + 1)), Trimmed(Value));
+            SetPropertyByName(Object, TrimControls(Target.mid(Dot + 1)), TrimControls(Value));
         }
     } catch (...) {
         // A value the property cannot take ends the section here, silently: the lines

@@ -57,6 +57,10 @@ TEST(IniFileTest, DecodesUtf8WithOrWithoutMarkAndOtherwiseTheCodePage) {
     EXPECT_EQ(TIniFile::FromBytes("[S]\nK=" + Word.toUtf8()).ReadString("S", "K", {}), Word);
     EXPECT_EQ(TIniFile::FromBytes("\xEF\xBB\xBF[S]\nK=" + Word.toUtf8()).ReadString("S", "K", {}), Word);
     EXPECT_EQ(TIniFile::FromBytes("[S]\nK=" + ToAnsi(Word)).ReadString("S", "K", {}), Word);
+    // A whole 8-bit file that ends in an accented letter: its last byte only looks like the
+    // start of a UTF-8 character.
+    SetAnsiCodePage(1252);
+    EXPECT_EQ(TIniFile::FromBytes("[S]\nK=Caf\xE9").ReadString("S", "K", {}), QString::fromUtf8("Café"));
     SetAnsiCodePage(0);
 }
 

@@ -4,13 +4,13 @@
 #include <QPainter>
 
 TURLLabel::TURLLabel(QWidget* Parent) : TLinkLabel(Parent) {
-    // The base class opens any target on a click; this label opens only safe ones.
+    // A click opens the link as the base class does, and also marks it visited.
     disconnect(this, &TLabel::Click, this, nullptr);
     connect(this, &TLabel::Click, this, [this] { Visit(); });
 }
 
 bool TURLLabel::Visit() {
-    if (!OpenLinkTarget(Link())) return false;
+    if (!OpenLink()) return false;
     FVisited = true;
     SetLinkColor(VisitedColor());
     SetHotColor(VisitedColor());

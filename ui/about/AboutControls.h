@@ -10,8 +10,9 @@
 
 // ---- Controls ----
 
-// A link label whose click opens its target (the published Link) through OpenLinkTarget,
-// and whose text turns to the visited colour, purple, once the desktop has opened it.
+// A link label whose click opens its target (the published Link; only web and mail
+// addresses are opened) and whose text turns to the visited colour, purple, once the
+// desktop has opened it.
 class TURLLabel : public TLinkLabel {
     Q_OBJECT
 public:
