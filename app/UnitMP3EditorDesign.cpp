@@ -259,15 +259,15 @@ void TFrmMP3Editor::CreateComponents() {
     // stays so that every designed name can be found.
     (new QObject(this))->setObjectName(QStringLiteral("XPManifest1"));
 
-    QWidget* const TabOrder[] = {RzBmpButton1, RzBmpButton2,   BtnOpenMp3,   BtnSaveMp3, BtnAbout,
-                                 TrackBarPos,  RzPageControl1, BtnPlayStart, BtnPlayEnd, BtnStop,
-                                 PanelState,   BtnMarkStart,   BtnMarkEnd};
+    // One focus chain: the controls of a page follow the page control itself, as Tab
+    // goes into the active page before it moves on. Hidden and disabled controls are
+    // skipped by Qt.
+    QWidget* const TabOrder[] = {
+        RzBmpButton1, RzBmpButton2, BtnOpenMp3, BtnSaveMp3, BtnAbout,   TrackBarPos,  RzPageControl1,
+        RzCheckBox1,  RzEdit1,      RzEdit2,    RzEdit3,    RzEdit5,    RzEdit6,      RzEdit7,
+        RzComboBox1,  BtnPlayStart, BtnPlayEnd, BtnStop,    PanelState, BtnMarkStart, BtnMarkEnd};
     for (size_t Index = 1; Index < std::size(TabOrder); ++Index)
         setTabOrder(TabOrder[Index - 1], TabOrder[Index]);
-    QWidget* const SheetOrder[] = {RzCheckBox1, RzEdit1, RzEdit2, RzEdit3,
-                                   RzEdit5,     RzEdit6, RzEdit7, RzComboBox1};
-    for (size_t Index = 1; Index < std::size(SheetOrder); ++Index)
-        setTabOrder(SheetOrder[Index - 1], SheetOrder[Index]);
 }
 
 namespace {
