@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "FrameWalker.h"
@@ -243,6 +244,25 @@ TEST_F(EngineTest, OutputNamingTheSourceGivesFalseAndLeavesItAlone) {
 TEST_F(EngineTest, ExistingOutputIsReplaced) {
     WriteFile("out.mp3", TBytes(5000, 0x77));
     EXPECT_EQ(Cut(Frames(3), 0, 30), Frames(2));
+}
+
+// Saving onto another file system (a USB stick, a tmpfs): the kernel refuses its own
+// copy there, and the frames go through the buffer instead, byte for byte.
+TEST_F(EngineTest, OutputOnAnotherFileSystemGetsTheSameBytes) {
+    struct stat Here {};
+    struct stat Shm {};
+    if (::stat(Folder.c_str(), &Here) != 0 || ::stat("/dev/shm", &Shm) != 0 || Here.st_dev == Shm.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    // More frames than the copy buffer holds, so that it is filled more than once.
+    const TBytes Source = Cat({ID3v2Tag(40), Frames(800), ID3v1Tag("Old", TBytes(30, 'c'), 1)});
+    Engine->LoadFile(WriteFile("in.mp3", Source));
+    const std::string OutFileName = "/dev/shm/clipvane-engine-test-" + std::to_string(::getpid()) + ".mp3";
+    ASSERT_TRUE(Engine->SaveSegment(30, 100000, OutFileName, MakeTag("T", "", 2, 3), TotalBytes, TotalMs));
+    const TBytes Output = ReadFile(OutFileName);
+    std::filesystem::remove(OutFileName);
+    ASSERT_EQ(Output.size(), 798u * Mpeg1FrameBytes + 128);
+    EXPECT_EQ(TBytes(Output.begin(), Output.end() - 128), FrameRange(2, 800));
+    EXPECT_EQ(TotalBytes, 798 * Mpeg1FrameBytes);
 }
 
 TEST_F(EngineTest, WriteFailureIsAWriteError) {
