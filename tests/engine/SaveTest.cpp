@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -273,6 +274,31 @@ TEST_F(EngineTest, WriteFailureIsAWriteError) {
     } catch (const std::exception& Error) {
         EXPECT_STREQ(Error.what(), "Stream write error");
     }
+}
+
+size_t OpenFileCount() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                             std::filesystem::directory_iterator()));
+}
+
+// Every way out of an operation, errors included, leaves no file of it open.
+TEST_F(EngineTest, FilesAreClosedOnEveryWayOut) {
+    const std::string Short = WriteFile("short.mp3", Cat({Frames(3), TBytes{0xFF, 0xFB, 0x90, 0x00, 1}}));
+    const std::string Whole = WriteFile("whole.mp3", Frames(3));
+    const size_t Before = OpenFileCount();
+
+    Engine->LoadFile(Short);
+    EXPECT_THROW(Engine->SaveSegment(0, 100000, Path("out.mp3"), NoTag(), TotalBytes, TotalMs), EReadError);
+    Engine->LoadFile(Whole);
+    EXPECT_THROW(Engine->SaveSegment(0, 100000, "/dev/full", NoTag(), TotalBytes, TotalMs), EWriteError);
+    EXPECT_FALSE(Engine->SaveSegment(0, 100, Path("no-such-folder/out.mp3"), NoTag(), TotalBytes, TotalMs));
+    EXPECT_FALSE(Engine->SaveSegment(0, 100, Whole, NoTag(), TotalBytes, TotalMs));
+    EXPECT_TRUE(Engine->SaveSegment(0, 100, Path("out.mp3"), NoTag(), TotalBytes, TotalMs));
+    Player->OpenError = "Could not determine type of stream.";
+    EXPECT_THROW(Engine->LoadFile(Whole), EMediaPlayerError);
+    EXPECT_THROW(Engine->LoadFile(Folder), EFOpenError);
+
+    EXPECT_EQ(OpenFileCount(), Before);
 }
 
 TEST_F(EngineTest, NothingIsCreatedWithoutAnAnalysedSource) {
