@@ -47,8 +47,10 @@ TApplication* TApplication::Instance() {
 }
 
 void TApplication::SetTitle(const QString& Value) {
+    // Kept here only: Qt's display name would be appended by the desktop's platform
+    // plugins to every other window's title ("Information — Clipvane"), while captions
+    // are shown unchanged.
     FTitle = Value;
-    setApplicationDisplayName(Value);
 }
 
 void TApplication::ProcessMessages() {

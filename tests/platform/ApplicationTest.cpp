@@ -51,6 +51,10 @@ TEST(Application, AnExceptionLeavingAHandlerBecomesAnErrorBoxAndTheProgramRunsOn
     TApplication* App = TApplication::Instance();
     ASSERT_NE(App, nullptr);
     EXPECT_EQ(App->Title(), QStringLiteral("Clipvane"));
+    // No display name is set from the title: on X11 and Wayland Qt would append it to
+    // every window's caption, so a box captioned "Information" would read
+    // "Information — Clipvane".
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 
     TThrowingObject Object;
     Object.Throw = [] { throw std::runtime_error("Unable to open /tmp/x.mp3"); };
