@@ -91,6 +91,7 @@ void TFrmMP3Editor::CreateComponents() {
     Label12->setFont(DesignFont());
     Label12->SetFontColor(Qt::white);
     Label12->SetAutoSize(true);
+    Label12->SetShowAccelChar(false); // a path such as "Rock & Roll.mp3" shows as it stands
 
     const QPixmap Mark = Picture(QStringLiteral("mark.png"));
     ImageStart = Make<TImage>(this, "ImageStart", 136, 180, 9, 9);

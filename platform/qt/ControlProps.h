@@ -2,7 +2,7 @@
 // The properties every visual control publishes, over the widget's own geometry,
 // tooltip and state. A control class derives from its Qt widget and from
 // TControlProps<itself>, and declares the Q_PROPERTY lines itself (moc needs them in the
-// class): see CLIPVANE_CONTROL_PROPERTIES below for the exact block to copy.
+// class). The block to copy:
 //
 //   Q_PROPERTY(int Left READ Left WRITE SetLeft)
 //   Q_PROPERTY(int Top READ Top WRITE SetTop)

@@ -46,6 +46,12 @@ void TLabel::SetWordWrap(bool Value) {
     update();
 }
 
+void TLabel::SetShowAccelChar(bool Value) {
+    FShowAccelChar = Value;
+    AdjustBounds();
+    update();
+}
+
 void TLabel::SetCenterVertically(bool Value) {
     FCenterVertically = Value;
     update();
@@ -59,6 +65,7 @@ void TLabel::SetTextShadow(const QColor& ShadowColor, int Depth) {
 }
 
 QString TLabel::DisplayText() const {
+    if (!FShowAccelChar) return FCaption;
     QString Result;
     Result.reserve(FCaption.size());
     for (qsizetype I = 0; I < FCaption.size(); ++I) {
@@ -91,7 +98,7 @@ QColor TLabel::TextColorNow() const {
 void TLabel::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
     if (!FTransparent) Painter.fillRect(rect(), FColor);
-    int Flags = Qt::TextShowMnemonic;
+    int Flags = FShowAccelChar ? Qt::TextShowMnemonic : 0;
     switch (FAlignment) {
     case TAlignment::LeftJustify:
         Flags |= Qt::AlignLeft;

@@ -23,6 +23,7 @@ class TLabel : public QWidget, public TControlProps<TLabel> {
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
     Q_PROPERTY(bool Transparent READ Transparent WRITE SetTransparent)
     Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(bool ShowAccelChar READ ShowAccelChar WRITE SetShowAccelChar)
 
 public:
     explicit TLabel(QWidget* Parent = nullptr);
@@ -55,7 +56,13 @@ public:
     void SetTextShadow(const QColor& ShadowColor, int Depth = 1);
     QColor ShadowColor() const { return FShadowColor; }
 
-    // The caption with "&" access keys removed ("&&" gives "&").
+    // ShowAccelChar (the default): "&" marks an access key, underlined and not shown
+    // itself. Off for a label that shows a text as it stands, such as a file's path.
+    bool ShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool Value);
+
+    // The text as drawn: with ShowAccelChar the "&" of access keys removed ("&&" gives
+    // "&"), else the caption itself.
     QString DisplayText() const;
 
 signals:
@@ -80,6 +87,7 @@ private:
     bool FTransparent = true;
     bool FWordWrap = false;
     bool FCenterVertically = false;
+    bool FShowAccelChar = true;
     bool FPressed = false;
     QColor FColor = Qt::white;
     QColor FFontColor = Qt::black;

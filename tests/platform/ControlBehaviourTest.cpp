@@ -184,6 +184,18 @@ TEST(Label, AutoSizeGrowsAwayFromTheAlignedEdge) {
     EXPECT_EQ(Left.Height(), 13);
 }
 
+TEST(Label, AmpersandsMarkAccessKeysUnlessSwitchedOff) {
+    TLabel Label;
+    Label.setGeometry(30, 431, 3, 13);
+    Label.SetAutoSize(true);
+    const QString Path = QStringLiteral("/music/Rock & Roll && Blues.mp3");
+    Label.SetCaption(Path);
+    EXPECT_EQ(Label.DisplayText(), QStringLiteral("/music/Rock  Roll & Blues.mp3"));
+    Label.SetShowAccelChar(false);
+    EXPECT_EQ(Label.DisplayText(), Path);
+    EXPECT_EQ(Label.Width(), Label.fontMetrics().horizontalAdvance(Path));
+}
+
 TEST(Label, ATextTooWideForItsBoxIsNeverCut) {
     TLabel Caption;
     Caption.SetAlignment(TAlignment::RightJustify);
