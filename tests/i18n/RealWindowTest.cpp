@@ -2,6 +2,7 @@
 // files checked against them.
 #include "Application.h"
 #include "Components.h"
+#include "Fonts.h"
 #include "IniFile.h"
 #include "Language.h"
 #include "MediaPlayer.h"
@@ -9,11 +10,16 @@
 #include "UnitAbout.h"
 #include "UnitMP3Editor.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -160,6 +166,34 @@ TEST_F(RealWindowTest, EveryLanguageChangesTheTextsItNames) {
             ASSERT_NE(Object, nullptr);
             EXPECT_EQ(Object->property(Parts[1].toLatin1()).toString(), Value) << Target.toStdString();
         }
+    }
+}
+
+// The input controls and buttons that a label with text runs into, as "label/control".
+std::set<std::string> LabelsOverlappingControls(QWidget* Window) {
+    std::set<std::string> Overlaps;
+    for (TLabel* Label : Window->findChildren<TLabel*>()) {
+        if (Label->Caption().isEmpty()) continue;
+        for (QWidget* Other : Label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const bool Control = qobject_cast<QAbstractButton*>(Other) != nullptr ||
+                                 qobject_cast<QLineEdit*>(Other) != nullptr ||
+                                 qobject_cast<QComboBox*>(Other) != nullptr;
+            if (Control && Label->geometry().intersects(Other->geometry()))
+                Overlaps.insert((Label->objectName() + "/" + Other->objectName()).toStdString());
+        }
+    }
+    return Overlaps;
+}
+
+TEST_F(RealWindowTest, TranslatedLabelsStayClearOfTheControls) {
+    LoadDesignFonts(); // the metrics the texts were fitted to, where the fonts are installed
+    SetLanguage(Window.get(), Window->Messages, 0);
+    const std::set<std::string> Designed = LabelsOverlappingControls(Window.get());
+    for (uint8_t Index = 1; Index <= 4; ++Index) {
+        SCOPED_TRACE(int(Index));
+        SetLanguage(Window.get(), Window->Messages, Index);
+        for (const std::string& Overlap : LabelsOverlappingControls(Window.get()))
+            EXPECT_TRUE(Designed.count(Overlap)) << Overlap;
     }
 }
 
