@@ -10,7 +10,7 @@
 #include "KeshMp3.h"
 
 // Skips frames from the source's position until their summed duration reaches TargetMs
-// or the file has fewer than 4 bytes left. Returns the position after the last step,
+// or no more than 4 bytes of the file are left. Returns the position after the last step,
 // 0 when no step was made.
 int64_t SkipToTime(TSourceFile& Source, int64_t TargetMs, int64_t& SkippedBytes, int64_t& SkippedMs);
 

@@ -1,6 +1,7 @@
 // SaveSegment and the frame walker: which frames a time range takes, what is stepped
 // over, the ID3v1 tag written, and how failures end the call.
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -28,17 +29,18 @@ struct TRangeCase {
 // Frames of 26.122448979591837 ms.
 TEST_F(EngineTest, TimeRangeTakesWholeFrames) {
     const TRangeCase Cases[] = {
-        {30, 80, 2, 4, 52},     // 26.12 < 30 <= 52.24: two frames skipped; span 50: two frames
-        {30, 82, 2, 4, 52},     // span 52 still ends within the second frame
-        {30, 83, 2, 5, 78},     // span 53 needs a third
-        {26, 27, 1, 2, 26},     // a start inside a frame skips that frame
-        {27, 28, 2, 3, 26},     //
-        {0, 1, 0, 1, 26},       //
-        {-5, 1, 0, 1, 26},      // a negative start skips nothing; the span is 6
-        {0, 100000, 0, 8, 208}, // a span past the end stops at the end of the audio
-        {40, 40, 0, 0, 0},      // an empty or reversed range copies nothing
-        {50, 10, 0, 0, 0},      //
-        {300, 400, 0, 0, 0},    // a start past the end
+        {30, 80, 2, 4, 52},         // 26.12 < 30 <= 52.24: two frames skipped; span 50: two frames
+        {30, 82, 2, 4, 52},         // span 52 still ends within the second frame
+        {30, 83, 2, 5, 78},         // span 53 needs a third
+        {26, 27, 1, 2, 26},         // a start inside a frame skips that frame
+        {27, 28, 2, 3, 26},         //
+        {0, 1, 0, 1, 26},           //
+        {-5, 1, 0, 1, 26},          // a negative start skips nothing; the span is 6
+        {0, 100000, 0, 8, 208},     // a span past the end stops at the end of the audio
+        {-2, INT32_MAX, 0, 8, 208}, // a span beyond 32 bits does not wrap around to nothing
+        {40, 40, 0, 0, 0},          // an empty or reversed range copies nothing
+        {50, 10, 0, 0, 0},          //
+        {300, 400, 0, 0, 0},        // a start past the end
     };
     for (const TRangeCase& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.StartMs << ".." << Case.EndMs);
