@@ -19,7 +19,8 @@ QString SystemLanguageName() {
     return QLocale::languageToString(QLocale::system().language());
 }
 
-// Names longer than this did not fit the 19-character buffer of the original lookup.
+// The name is read into 19 characters with the closing zero, as the Windows lookup does;
+// a longer name counts as unreadable.
 constexpr qsizetype MaxLocaleTextChars = 18;
 
 } // namespace
