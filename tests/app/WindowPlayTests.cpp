@@ -181,3 +181,21 @@ TEST_F(WindowTest, OpeningDuringAPreviewStopsItAndTheTimer) {
     EXPECT_FALSE(Window->TimerPos->Enabled());
     EXPECT_EQ(Window->Engine->GetPlayPosition(), -1);
 }
+
+TEST_F(WindowTest, AccessKeysOfThePlayButtonsPressThem) {
+    Open(Copy("play-3s.mp3"));
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    // A button pressed by its access key shows itself down briefly, then clicks.
+    const auto Press = [&](Qt::Key Key, TGlyphButton* Button) {
+        QTest::keyClick(Window.get(), Key, Qt::AltModifier);
+        return WaitFor([&] { return !Button->Enabled(); }, 2000);
+    };
+    ASSERT_TRUE(Press(Qt::Key_T, Window->BtnPlayStart)); // "Play from S&tart"
+    ExpectState(*Window, TWindowState::Playing);
+    ASSERT_TRUE(Press(Qt::Key_S, Window->BtnStop)); // "&Stop"
+    ExpectState(*Window, TWindowState::FileOpen);
+    ASSERT_TRUE(Press(Qt::Key_C, Window->BtnPlayEnd)); // "Play from &Current"
+    ExpectState(*Window, TWindowState::Playing);
+    Window->BtnStop->click();
+}
