@@ -36,6 +36,19 @@ struct TMp3DataInfo {
     int32_t ID3v1Size = 0, ID3v2Size = 0, APESize = 0, ZeroPadding = 0;
     int64_t Length = 0;
     TID3v1Tag Tag{};
+
+    // The exact timeline, counted from the frames themselves (the player only plays).
+    // Length above is TotalSamples in milliseconds on this same timeline.
+    int64_t AudioStart = 0;       // first byte of the first audio frame
+    int64_t AudioEnd = 0;         // one past the last byte of the audio (tags at the end excluded)
+    int64_t AudioFrames = 0;      // complete audio frames; marker frames and junk not counted
+    int32_t SamplesPerFrame = 0;  // of every audio frame (one version, layer and rate per file)
+    bool VariableBitrate = false; // the audio frames differ in bitrate
+    int32_t AverageBitrate = 0;   // kbit/s over the audio frames (Bitrate is the first frame's)
+    bool LameHeader = false;      // a LAME header whose counts match the frames gave delay and padding
+    int32_t EncoderDelay = 0;     // samples, from that header; 0 without one
+    int32_t EncoderPadding = 0;   // samples, from that header; 0 without one
+    int64_t TotalSamples = 0;     // samples per channel that a gapless decoder plays
 };
 
 class TKeshMP3 {
