@@ -112,7 +112,7 @@ void PaintSoundWave(QPainter& painter) {
     constexpr double MiddleY = 114.0;
     const double first = CentreX - (Heights.size() * BarWidth + (Heights.size() - 1) * Gap) / 2.0;
 
-    QImage glowLayer = NewLayer(ArtBox.size());
+    QImage glowLayer = NewLayer(ArtBox.size(), ScaleOf(painter));
     QPainterPath bars;
     for (size_t i = 0; i < Heights.size(); ++i) {
         const double x = first + double(i) * (BarWidth + Gap);
@@ -136,7 +136,7 @@ void PaintSoundWave(QPainter& painter) {
 } // namespace
 
 void PaintHeadphones(QPainter& painter) {
-    QImage layer = NewLayer(ArtBox.size());
+    QImage layer = NewLayer(ArtBox.size(), ScaleOf(painter));
     {
         QPainter art(&layer);
         art.setRenderHint(QPainter::Antialiasing);
@@ -150,7 +150,7 @@ void PaintHeadphones(QPainter& painter) {
     DrawSoftShadow(painter, layer, ArtBox.topLeft() + QPointF(1.5, 2.5), 3, QColor(0, 30, 60, 90));
     painter.drawImage(ArtBox.topLeft(), layer);
     {
-        QImage wave = NewLayer(ArtBox.size());
+        QImage wave = NewLayer(ArtBox.size(), ScaleOf(painter));
         QPainter wavePainter(&wave);
         wavePainter.setRenderHint(QPainter::Antialiasing);
         wavePainter.translate(-ArtBox.topLeft());

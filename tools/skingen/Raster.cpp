@@ -16,10 +16,42 @@ QColor Mix(const QColor& from, const QColor& to, double amount) {
     return mixed;
 }
 
-QImage NewLayer(QSize size) {
-    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    return layer;
+QImage NewLayer(QSize size, int scale) {
+    return NewCanvas(size, scale, Qt::transparent);
+}
+
+QImage NewCanvas(QSize size, int scale, const QColor& colour) {
+    QImage canvas(size * scale, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDevicePixelRatio(scale);
+    canvas.fill(colour);
+    return canvas;
+}
+
+int ScaleOf(const QImage& image) {
+    return static_cast<int>(std::lround(image.devicePixelRatio()));
+}
+
+int ScaleOf(const QPainter& painter) {
+    return static_cast<int>(std::lround(painter.device()->devicePixelRatio()));
+}
+
+QSize DesignSize(const QImage& image) {
+    return image.size() / ScaleOf(image);
+}
+
+QImage DesignCopy(const QImage& image, const QRect& designRect) {
+    const int scale = ScaleOf(image);
+    QImage part = image.copy(QRect(designRect.topLeft() * scale, designRect.size() * scale));
+    part.setDevicePixelRatio(scale);
+    return part;
+}
+
+void FillDesignRect(QImage& image, const QRect& designRect, const QColor& colour) {
+    const int scale = ScaleOf(image);
+    const QRgb value = colour.rgb();
+    for (int y = designRect.top() * scale; y < (designRect.bottom() + 1) * scale; ++y)
+        for (int x = designRect.left() * scale; x < (designRect.right() + 1) * scale; ++x)
+            image.setPixel(x, y, value);
 }
 
 namespace {
@@ -42,6 +74,8 @@ void BlurLine(float* values, int count, int stride, int radius, std::vector<floa
 
 void DrawSoftShadow(QPainter& painter, const QImage& layer, QPointF offset, int blurRadius,
                     const QColor& colour) {
+    const int scale = ScaleOf(layer);
+    blurRadius *= scale;
     const int pad = blurRadius * 3 + 1;
     const int width = layer.width() + 2 * pad;
     const int height = layer.height() + 2 * pad;
@@ -67,7 +101,8 @@ void DrawSoftShadow(QPainter& painter, const QImage& layer, QPointF offset, int 
                             qRgba(colour.red(), colour.green(), colour.blue(),
                                   static_cast<int>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f))));
         }
-    painter.drawImage(offset - QPointF(pad, pad), shadow);
+    shadow.setDevicePixelRatio(scale);
+    painter.drawImage(offset - QPointF(pad, pad) / scale, shadow);
 }
 
 QImage Brightened(const QImage& layer, double amount) {

@@ -10,9 +10,10 @@ inline constexpr int TitleBandFirstRow = 2;
 inline constexpr int TitleBandLastRow = 103;
 inline constexpr int BandEdgeRow = 104;
 
-QColor TitleBandColour(int row);
+// The band's colour at a design row; between rows at a finer scale.
+QColor TitleBandColour(double row);
 
-QImage PaintMainSkin();  // 592 x 452
-QImage PaintAboutSkin(); // 418 x 283
+QImage PaintMainSkin(int scale);  // 592 x 452 design pixels
+QImage PaintAboutSkin(int scale); // 418 x 283 design pixels
 
 } // namespace skingen

@@ -18,10 +18,8 @@ namespace {
 constexpr int IconSize = 16;
 constexpr int ThumbSize = 18;
 
-QImage WhiteCanvas(QSize size) {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
+QImage WhiteCanvas(QSize size, int scale) {
+    return NewCanvas(size, scale, Qt::white);
 }
 
 // Eighth note for the 16 x 16 file-state disc.
@@ -67,25 +65,27 @@ void PaintKnob(QPainter& painter, QPointF centre, bool enabled) {
 
 } // namespace
 
-QImage PaintMarkWedge() {
+QImage PaintMarkWedge(int scale) {
     // 7 wide in the top four rows, one narrower on each side every two rows
-    // down to the tip; the right-hand pixel of each row is the grey edge.
-    QImage wedge(9, 9, QImage::Format_ARGB32_Premultiplied);
-    wedge.fill(palette::Key);
+    // down to the tip; the right-hand pixel of each row is the grey edge. At a
+    // higher scale the sides step at the finer pixels, with the same slope, and
+    // the grey edge is one design pixel wide.
+    QImage wedge = NewCanvas(QSize(9, 9), scale, palette::Key);
     const QColor red(0xFF, 0x00, 0x00);
     const QColor edge(0xC0, 0xC0, 0xC0);
-    for (int row = 0; row < 9; ++row) {
-        const int inset = row < 4 ? 1 : 1 + (row - 2) / 2;
+    const int last = 9 * scale - 1;
+    for (int row = 0; row <= last; ++row) {
+        const int inset = row < 4 * scale ? scale : 2 * scale + (row - 4 * scale) / 2;
         const int left = inset;
-        const int right = 8 - inset;
+        const int right = last - inset;
         for (int x = left; x <= right; ++x)
-            wedge.setPixel(x, row, (x == right && right > left ? edge : red).rgb());
+            wedge.setPixel(x, row, (x > right - scale && right - left + 1 > scale ? edge : red).rgb());
     }
     return wedge;
 }
 
 QImage PaintFileState(const QImage& background, bool on) {
-    QImage icon = NewLayer(QSize(IconSize, IconSize));
+    QImage icon = NewLayer(QSize(IconSize, IconSize), ScaleOf(background));
     {
         QPainter painter(&icon);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -107,16 +107,15 @@ QImage PaintFileState(const QImage& background, bool on) {
     return FlattenWithKey(icon, background, palette::Key);
 }
 
-QImage PaintThumbCells() {
-    QImage cells(3 * ThumbSize, ThumbSize, QImage::Format_ARGB32_Premultiplied);
-    cells.fill(Qt::white);
-    QImage knob = NewLayer(QSize(ThumbSize, ThumbSize));
+QImage PaintThumbCells(int scale) {
+    QImage cells = WhiteCanvas(QSize(3 * ThumbSize, ThumbSize), scale);
+    QImage knob = NewLayer(QSize(ThumbSize, ThumbSize), scale);
     {
         QPainter painter(&knob);
         painter.setRenderHint(QPainter::Antialiasing);
         PaintKnob(painter, QPointF(9, 9), true);
     }
-    QImage greyKnob = NewLayer(QSize(ThumbSize, ThumbSize));
+    QImage greyKnob = NewLayer(QSize(ThumbSize, ThumbSize), scale);
     {
         QPainter painter(&greyKnob);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -127,15 +126,15 @@ QImage PaintThumbCells() {
     painter.drawImage(2 * ThumbSize, 0, greyKnob);
     painter.end();
     // The mask: black wherever the knob leaves a visible trace.
-    for (int y = 0; y < ThumbSize; ++y)
-        for (int x = 0; x < ThumbSize; ++x)
-            cells.setPixel(ThumbSize + x, y,
+    for (int y = 0; y < ThumbSize * scale; ++y)
+        for (int x = 0; x < ThumbSize * scale; ++x)
+            cells.setPixel(ThumbSize * scale + x, y,
                            qAlpha(knob.pixel(x, y)) > 24 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
     return cells;
 }
 
-QImage PaintMarkGlyph() {
-    QImage glyph = WhiteCanvas(QSize(IconSize, IconSize));
+QImage PaintMarkGlyph(int scale) {
+    QImage glyph = WhiteCanvas(QSize(IconSize, IconSize), scale);
     QPainter painter(&glyph);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre(8, 8);
@@ -167,8 +166,8 @@ QImage PaintMarkGlyph() {
     return glyph;
 }
 
-QImage PaintPlayGlyph() {
-    QImage glyph = WhiteCanvas(QSize(IconSize, IconSize));
+QImage PaintPlayGlyph(int scale) {
+    QImage glyph = WhiteCanvas(QSize(IconSize, IconSize), scale);
     QPainter painter(&glyph);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath triangle;
@@ -182,21 +181,20 @@ QImage PaintPlayGlyph() {
     return glyph;
 }
 
-QImage PaintStopGlyph() {
-    QImage glyph(IconSize, IconSize, QImage::Format_ARGB32_Premultiplied);
-    glyph.fill(palette::Key);
+QImage PaintStopGlyph(int scale) {
+    QImage glyph = NewCanvas(QSize(IconSize, IconSize), scale, palette::Key);
     QPainter painter(&glyph);
     painter.fillRect(QRect(3, 3, 10, 10), QColor(0x9B, 0x00, 0x00));
     return glyph;
 }
 
-QImage PaintWaitPanel() {
-    QImage panel = WhiteCanvas(QSize(190, 50));
+QImage PaintWaitPanel(int scale) {
+    QImage panel = WhiteCanvas(QSize(190, 50), scale);
     QPainter painter(&panel);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(4.5, 4.5, 179, 38);
 
-    QImage boxShape = NewLayer(panel.size());
+    QImage boxShape = NewLayer(DesignSize(panel), scale);
     {
         QPainter shape(&boxShape);
         shape.setRenderHint(QPainter::Antialiasing);

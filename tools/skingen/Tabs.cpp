@@ -87,8 +87,7 @@ void PaintBody(QPainter& painter, const QPainterPath& shape, const TabColours& c
 }
 
 void FinishTopRow(QImage& picture) {
-    for (int x = 0; x < picture.width(); ++x)
-        picture.setPixel(x, 0, palette::Frame.rgb());
+    FillDesignRect(picture, QRect(0, 0, DesignSize(picture).width(), 1), palette::Frame);
 }
 
 } // namespace
@@ -99,19 +98,20 @@ QImage PaintCloseTab(const QImage& background, bool hot, CloseTabStyle style) {
             : TabColours{QColor(0xE8, 0x5A, 0x48), QColor(0xB3, 0x26, 0x1A), QColor(0x7A, 0x16, 0x0E)};
     const bool alone = style == CloseTabStyle::Alone;
     QImage picture = background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QSize size = DesignSize(picture);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath shape = TabShape(picture.size(), alone, true);
+    const QPainterPath shape = TabShape(size, alone, true);
     PaintBody(painter, shape, red, alone, true);
-    if (!alone) painter.fillRect(QRectF(0, 1, 1, picture.height() - 1), QColor(0x4E, 0x10, 0x0A));
+    if (!alone) painter.fillRect(QRectF(0, 1, 1, size.height() - 1), QColor(0x4E, 0x10, 0x0A));
 
     // The cross, with a soft shadow so it stands off the red.
-    QImage cross = NewLayer(picture.size());
+    QImage cross = NewLayer(size, ScaleOf(picture));
     {
         QPainter crossPainter(&cross);
         crossPainter.setRenderHint(QPainter::Antialiasing);
         crossPainter.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::FlatCap));
-        const QPointF centre(picture.width() / 2.0, 10.5);
+        const QPointF centre(size.width() / 2.0, 10.5);
         constexpr double Arm = 4.0;
         crossPainter.drawLine(centre + QPointF(-Arm, -Arm), centre + QPointF(Arm, Arm));
         crossPainter.drawLine(centre + QPointF(Arm, -Arm), centre + QPointF(-Arm, Arm));
@@ -130,7 +130,7 @@ QImage PaintMinimizeTab(const QImage& background, bool hot) {
     QImage picture = background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    PaintBody(painter, TabShape(picture.size(), true, false), blue, true, false);
+    PaintBody(painter, TabShape(DesignSize(picture), true, false), blue, true, false);
 
     const QRectF bar(9, 12, 9, 2);
     painter.fillRect(bar.translated(0, 1), QColor(0x00, 0x2A, 0x4A, 110));

@@ -31,15 +31,15 @@ void PaintHotPlate(QPainter& painter) {
 }
 
 QImage PaintButton(const QImage& background, const QString& caption, IconPainter paintIcon, ButtonLook look) {
-    const QSize size = background.size();
-    QImage icon = NewLayer(size);
+    const QSize size = DesignSize(background);
+    QImage icon = NewLayer(size, ScaleOf(background));
     {
         QPainter painter(&icon);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(0, IconDrop);
         paintIcon(painter);
     }
-    QImage text = NewLayer(size);
+    QImage text = NewLayer(size, ScaleOf(background));
     {
         QPainter painter(&text);
         painter.setRenderHint(QPainter::TextAntialiasing);

@@ -35,17 +35,22 @@ const QRect AboutButtonPlace{515, 34, 64, 64};
 const QRect FileStatePlace{10, 430, 16, 16};
 const QRect AboutCloseTabPlace{366, 1, 40, 20};
 
-std::vector<Picture> PaintAll() {
-    const QImage skin = PaintMainSkin();
-    const QImage aboutSkin = PaintAboutSkin();
-    const auto under = [&skin](const QRect& place) { return skin.copy(place); };
+// Every picture at one scale: at scale 1 "name.png", at scale 2 "name@2x.png",
+// which Qt loads in its place on a scaled screen.
+std::vector<Picture> PaintAll(int scale) {
+    const QImage skin = PaintMainSkin(scale);
+    const QImage aboutSkin = PaintAboutSkin(scale);
+    const auto under = [&skin](const QRect& place) { return DesignCopy(skin, place); };
 
     std::vector<Picture> pictures;
-    const auto add = [&pictures](const char* name, QImage image) {
-        pictures.push_back({QString::fromUtf8(name), std::move(image)});
+    const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+    const auto add = [&pictures, &suffix](const char* name, QImage image) {
+        QString fileName = QString::fromUtf8(name);
+        fileName.insert(fileName.lastIndexOf(QLatin1Char('.')), suffix);
+        pictures.push_back({fileName, std::move(image)});
     };
     add("skin.png", skin);
-    add("mark.png", PaintMarkWedge());
+    add("mark.png", PaintMarkWedge(scale));
     add("filestate_on.png", PaintFileState(under(FileStatePlace), true));
     add("filestate_off.png", PaintFileState(under(FileStatePlace), false));
     add("close_up.png", PaintCloseTab(under(CloseTabPlace), false, CloseTabStyle::BesideMinimize));
@@ -59,14 +64,16 @@ std::vector<Picture> PaintAll() {
     add("save_disabled.png", PaintSaveButton(under(SaveButtonPlace), ButtonLook::Disabled));
     add("about_up.png", PaintAboutButton(under(AboutButtonPlace), ButtonLook::Up));
     add("about_hot.png", PaintAboutButton(under(AboutButtonPlace), ButtonLook::Hot));
-    add("thumb.png", PaintThumbCells());
-    add("glyph_mark.png", PaintMarkGlyph());
-    add("glyph_play.png", PaintPlayGlyph());
-    add("glyph_stop.png", PaintStopGlyph());
-    add("wait.png", PaintWaitPanel());
+    add("thumb.png", PaintThumbCells(scale));
+    add("glyph_mark.png", PaintMarkGlyph(scale));
+    add("glyph_play.png", PaintPlayGlyph(scale));
+    add("glyph_stop.png", PaintStopGlyph(scale));
+    add("wait.png", PaintWaitPanel(scale));
     add("about_skin.png", aboutSkin);
-    add("about_close_up.png", PaintCloseTab(aboutSkin.copy(AboutCloseTabPlace), false, CloseTabStyle::Alone));
-    add("about_close_hot.png", PaintCloseTab(aboutSkin.copy(AboutCloseTabPlace), true, CloseTabStyle::Alone));
+    add("about_close_up.png",
+        PaintCloseTab(DesignCopy(aboutSkin, AboutCloseTabPlace), false, CloseTabStyle::Alone));
+    add("about_close_hot.png",
+        PaintCloseTab(DesignCopy(aboutSkin, AboutCloseTabPlace), true, CloseTabStyle::Alone));
     return pictures;
 }
 
@@ -91,7 +98,10 @@ int main(int argc, char** argv) {
     }
 
     out << "font: " << LoadDesignFont() << "\n";
-    for (const Picture& picture : PaintAll()) {
+    std::vector<Picture> pictures = PaintAll(1);
+    for (Picture& picture : PaintAll(2))
+        pictures.push_back(std::move(picture));
+    for (const Picture& picture : pictures) {
         const QString path = target.filePath(picture.FileName);
         QImageWriter writer(path, "png");
         writer.setQuality(0); // for PNG: the strongest (lossless) compression
