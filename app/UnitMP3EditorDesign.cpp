@@ -6,14 +6,15 @@
 #include "Application.h"
 #include "Colors.h"
 #include "Fonts.h"
+#include "Picture.h"
 #include "UnitMP3Editor.h"
 
 namespace {
 
-// A picture shipped beside the program in "images/"; a missing one gives an empty
-// picture, which the controls simply do not draw.
+// A picture shipped beside the program in "images/", in its @2x form on a scaled
+// screen; a missing one gives an empty picture, which the controls simply do not draw.
 QPixmap Picture(const QString& Name) {
-    return QPixmap(AppPathOfExecutable() + QStringLiteral("images/") + Name);
+    return LoadPicture(AppPathOfExecutable() + QStringLiteral("images/") + Name);
 }
 
 const QColor MagentaKey(0xFF, 0x00, 0xFF);

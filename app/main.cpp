@@ -8,10 +8,10 @@
 #include "UnitMP3Editor.h"
 
 int main(int Argc, char** Argv) {
-    // Every position and size is a pixel at 96 pixels per inch and is never scaled.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qputenv("QT_SCALE_FACTOR", "1");
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+    // Positions and sizes are design pixels at 96 pixels per inch; Qt scales them to the
+    // desktop's scale (QT_SCALE_FACTOR, the screen's DPI, QT_SCREEN_SCALE_FACTORS), and a
+    // scale such as 1.25 or 1.5 is kept as it is, not rounded to a whole number.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
 
     TApplication Application(Argc, Argv);
     Application.SetTitle(QStringLiteral("Clipvane"));

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "Colors.h"
+#include "Picture.h"
 
 TBmpButton::TBmpButton(QWidget* Parent) : QAbstractButton(Parent) {
     setFocusPolicy(Qt::TabFocus);
@@ -42,14 +43,14 @@ QPixmap TBmpButton::CurrentPicture() const {
 }
 
 QSize TBmpButton::sizeHint() const {
-    return FUp.isNull() ? QSize(16, 16) : FUp.size();
+    return FUp.isNull() ? QSize(16, 16) : PictureSize(FUp);
 }
 
 void TBmpButton::paintEvent(QPaintEvent*) {
     const QPixmap Picture = CurrentPicture();
     if (Picture.isNull()) return;
     QPainter Painter(this);
-    Painter.drawPixmap(0, 0, Picture);
+    DrawPicture(Painter, QPoint(0, 0), Picture);
 }
 
 void TBmpButton::enterEvent(QEnterEvent* Event) {
@@ -161,7 +162,8 @@ void TGlyphButton::paintEvent(QPaintEvent*) {
     // Glyph left of the caption, 4 pixels apart, the pair centred; the caption wraps at
     // word boundaries when one line does not fit.
     const QPixmap& Glyph = Enabled ? FGlyphDrawn : FGlyphDisabled;
-    const int GlyphRoom = Glyph.isNull() ? 0 : Glyph.width() + 4;
+    const QSize GlyphSize = PictureSize(Glyph);
+    const int GlyphRoom = Glyph.isNull() ? 0 : GlyphSize.width() + 4;
     const int TextFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
     const QFontMetrics Metrics(font());
     const int TextRoom = qMax(1, width() - 8 - GlyphRoom);
@@ -169,7 +171,8 @@ void TGlyphButton::paintEvent(QPaintEvent*) {
     const int ContentWidth = GlyphRoom + qMin(TextRoom, TextBounds.width());
     const int Shift = Pressed ? 1 : 0;
     const int Left = (width() - ContentWidth) / 2 + Shift;
-    if (!Glyph.isNull()) Painter.drawPixmap(Left, (height() - Glyph.height()) / 2 + Shift, Glyph);
+    if (!Glyph.isNull())
+        DrawPicture(Painter, QPoint(Left, (height() - GlyphSize.height()) / 2 + Shift), Glyph);
     Painter.setPen(Enabled ? QColor(0x10, 0x20, 0x30) : DisabledTextColor());
     const QRect TextRect(Left + GlyphRoom, Shift, qMin(TextRoom, TextBounds.width()), height());
     Painter.drawText(TextRect, TextFlags, text());

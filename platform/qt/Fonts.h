@@ -1,6 +1,6 @@
 #pragma once
-// The designed fonts. Sizes are always pixel sizes: nothing is scaled by the screen's
-// resolution.
+// The designed fonts. Sizes are always design pixel sizes, never points: the screen's
+// DPI changes them only through the desktop's scale, with everything else.
 
 #include <QFont>
 #include <QString>

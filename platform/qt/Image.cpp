@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "Picture.h"
+
 TImage::TImage(QWidget* Parent) : QWidget(Parent) {}
 
 void TImage::SetPicture(const QPixmap& Value) {
@@ -26,14 +28,14 @@ void TImage::Prepare() {
     if (!FDrawn.isNull() && FTransparentColor.isValid()) {
         FDrawn.setMask(FPicture.createMaskFromColor(FTransparentColor, Qt::MaskInColor));
     }
-    if (FAutoSize && !FPicture.isNull()) resize(FPicture.size());
+    if (FAutoSize && !FPicture.isNull()) resize(PictureSize(FPicture));
     update();
 }
 
 void TImage::paintEvent(QPaintEvent*) {
     if (FDrawn.isNull()) return;
     QPainter Painter(this);
-    Painter.drawPixmap(0, 0, FDrawn);
+    DrawPicture(Painter, QPoint(0, 0), FDrawn);
 }
 
 void TImage::mousePressEvent(QMouseEvent* Event) {

@@ -1,5 +1,5 @@
 #pragma once
-// A picture on a window: drawn unscaled, with an optional transparent colour, clickable,
+// A picture on a window: drawn at its design size, with an optional transparent colour, clickable,
 // with a hint shown on hover.
 
 #include "ControlProps.h"

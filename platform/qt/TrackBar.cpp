@@ -1,6 +1,7 @@
 #include "TrackBar.h"
 
 #include "Colors.h"
+#include "Picture.h"
 
 #include <QBitmap>
 #include <QFocusEvent>
@@ -39,15 +40,17 @@ void TTrackBar::SetPosition(int Value) {
 void TTrackBar::SetThumbStrip(const QPixmap& Strip) {
     FThumb = QPixmap();
     FThumbDisabled = QPixmap();
-    if (Strip.width() >= 3 * ThumbSize && Strip.height() >= ThumbSize) {
-        // Black in the mask cell is the thumb's shape.
-        const QImage Mask = Strip.copy(ThumbSize, 0, ThumbSize, ThumbSize).toImage();
+    const QSize StripSize = PictureSize(Strip);
+    if (StripSize.width() >= 3 * ThumbSize && StripSize.height() >= ThumbSize) {
+        // Black in the mask cell is the thumb's shape. The cells are cut at the strip's
+        // own resolution, so a strip for a scaled screen keeps its fine pixels.
+        const QImage Mask = PicturePart(Strip, QRect(ThumbSize, 0, ThumbSize, ThumbSize)).toImage();
         const QBitmap Shape =
             QBitmap::fromImage(Mask.createMaskFromColor(QColor(Qt::black).rgb(), Qt::MaskOutColor)
                                    .convertToFormat(QImage::Format_Mono));
-        FThumb = Strip.copy(0, 0, ThumbSize, ThumbSize);
+        FThumb = PicturePart(Strip, QRect(0, 0, ThumbSize, ThumbSize));
         FThumb.setMask(Shape);
-        FThumbDisabled = Strip.copy(2 * ThumbSize, 0, ThumbSize, ThumbSize);
+        FThumbDisabled = PicturePart(Strip, QRect(2 * ThumbSize, 0, ThumbSize, ThumbSize));
         FThumbDisabled.setMask(Shape);
     }
     update();
@@ -84,7 +87,7 @@ QSize TTrackBar::sizeHint() const {
 void TTrackBar::PaintThumb(QPainter& Painter, const QRect& Rect) const {
     const QPixmap& Picture = isEnabled() ? FThumb : FThumbDisabled;
     if (!Picture.isNull()) {
-        Painter.drawPixmap(Rect.topLeft(), Picture);
+        DrawPicture(Painter, Rect.topLeft(), Picture);
         return;
     }
     Painter.save();

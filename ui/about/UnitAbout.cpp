@@ -9,6 +9,7 @@
 #include "Image.h"
 #include "Label.h"
 #include "Language.h"
+#include "Picture.h"
 #include "ufrmShadowFrame.h"
 
 #include <QKeyEvent>
@@ -27,7 +28,7 @@ constexpr int MiddleColumn = 209;
 constexpr std::uint32_t ShadowColour = 10582346;
 
 QPixmap SkinPicture(const char* Name) {
-    return QPixmap(AppPath + QStringLiteral("images/") + QLatin1String(Name));
+    return LoadPicture(AppPath + QStringLiteral("images/") + QLatin1String(Name));
 }
 
 // The system's button-shadow colour, under the white title texts.
