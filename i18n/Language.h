@@ -49,13 +49,35 @@ void SplitText(const QString& Text, const QString& Separator, QStringList& List)
 // Text with every "#13#10" turned into a carriage return and line feed.
 QString ExpandLineBreaks(const QString& Text);
 
-// ---- Settings file (AppPath + "Clipvane.ini", section "LANGUAGE", key "Default") ----
+// ---- Settings file "Clipvane.ini" (section "LANGUAGE", key "Default") ----
+//
+// A program in a folder it may write (a build folder) keeps the file beside itself. An
+// installed one keeps it in the user's configuration folder, and reads the file beside
+// the program, if any, as the default until the user has one of their own.
+
+struct TSettingsFiles {
+    QString ReadPath;  // the file the settings are read from
+    QString WritePath; // the file they are written to
+};
+
+// "$XDG_CONFIG_HOME/clipvane/", or "<Home>/.config/clipvane/" when XdgConfigHome is
+// empty or not an absolute path.
+QString UserSettingsFolder(const QString& XdgConfigHome, const QString& Home);
+
+// The settings files of a program in ProgramFolder for a user whose folder is UserFolder.
+TSettingsFiles LocateSettingsFiles(const QString& ProgramFolder, bool ProgramFolderWritable,
+                                   const QString& UserFolder);
+
+// The settings files of this process: AppPath, whether this user may write to it, and
+// $XDG_CONFIG_HOME or the home folder.
+TSettingsFiles CurrentSettingsFiles();
 
 // Sets LangIndex from the settings file: 7 when there is no valid number, clamped to 0..7.
 void ReadSettings();
 
-// Writes LangIndex to the settings file, keeping everything else in it. Throws
-// std::runtime_error("Unable to write to <path>") when the file cannot be written.
+// Writes LangIndex to the settings file, keeping everything else in it, and makes the
+// user's folder when it is missing. Throws std::runtime_error("Unable to write to
+// <path>") when the file cannot be written.
 void WriteSettings();
 
 // ---- System locale ----

@@ -21,6 +21,27 @@ private:
     QString FSaved;
 };
 
+// Points XDG_CONFIG_HOME elsewhere for one test.
+class TConfigHomeScope {
+public:
+    explicit TConfigHomeScope(const QString& Path)
+        : FHad(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")), FSaved(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("XDG_CONFIG_HOME", Path.toUtf8());
+    }
+    ~TConfigHomeScope() {
+        if (FHad)
+            qputenv("XDG_CONFIG_HOME", FSaved);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+    TConfigHomeScope(const TConfigHomeScope&) = delete;
+    TConfigHomeScope& operator=(const TConfigHomeScope&) = delete;
+
+private:
+    bool FHad;
+    QByteArray FSaved;
+};
+
 } // namespace
 
 TEST_F(WindowTest, ClosingWritesTheLanguageIndexAfterReleasingTheEngine) {
@@ -42,8 +63,13 @@ TEST_F(WindowTest, ClosingWritesTheLanguageIndexAfterReleasingTheEngine) {
 }
 
 TEST_F(WindowTest, ClosingWhenTheSettingsCannotBeWrittenReportsAndStillEnds) {
-    const QString Folder = Temp.filePath("no-such-folder") + "/";
-    TAppPathScope Scope(Folder);
+    // A program folder this user cannot write to, and a configuration folder that cannot
+    // be made, as its parent is a file.
+    TAppPathScope Scope(Temp.filePath("no-such-folder") + "/");
+    WriteBytes(Temp.filePath("a-file"), "");
+    const QString ConfigHome = Temp.filePath("a-file/config");
+    TConfigHomeScope ConfigScope(ConfigHome);
+    const QString Folder = ConfigHome + "/clipvane/";
     Open(Copy("play-3s.mp3"));
     Window->BtnPlayStart->click();
     ASSERT_TRUE(Window->TimerPos->Enabled());
