@@ -58,6 +58,8 @@ private:
 TFrmMP3Editor::TFrmMP3Editor(TEngineFactory EngineFactory) : FEngineFactory(std::move(EngineFactory)) {
     CreateComponents();
     BindEvents();
+    CreateShortcuts();
+    setAcceptDrops(true);
     RunGuarded([this] { FormCreate(); });
 }
 
@@ -117,7 +119,13 @@ void TFrmMP3Editor::ShowWaitPanel(const QString& Text) {
 
 void TFrmMP3Editor::BtnOpenMp3Click() {
     if (!Engine || !OpenDialog1->Execute()) return;
-    const QString FileName = OpenDialog1->FileName();
+    OpenFile(OpenDialog1->FileName());
+}
+
+void TFrmMP3Editor::OpenFile(const QString& FileName) {
+    if (!Engine) return;
+    // The next open dialog starts where this file lies, as after choosing it there.
+    OpenDialog1->SetFileName(FileName);
     // A preview of the previous file ends with its open: nothing may go on playing, or
     // ticking, for a file that is no longer shown.
     TimerPos->SetEnabled(false);

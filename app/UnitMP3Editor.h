@@ -12,6 +12,10 @@
 #include "KeshMp3.h"
 #include "Language.h"
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
+class QMimeData;
 class QMouseEvent;
 class TFormShadow;
 
@@ -124,13 +128,31 @@ public:
     void PM_EnglishClick(QObject* Sender);
     void Label10MouseDown(QMouseEvent* Event);
 
+    // Opens FileName (a full path) exactly as choosing it in the open dialog does: a file
+    // named on the command line, or dropped on the window.
+    void OpenFile(const QString& FileName);
+    // OpenFile once the message loop runs, so that the window is on the screen first.
+    void OpenAtStart(const QString& FileName);
+
+    // The local file that a drop of Data would open: the first of its URLs when that is
+    // a local file that is not a folder; empty when the drop is refused.
+    static QString DroppedFile(const QMimeData* Data);
+
 protected:
     void WMShowWindow(bool Show) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dragMoveEvent(QDragMoveEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
 
 private:
     void CreateComponents();
     void BindEvents();
+    // The keyboard shortcuts: each clicks its button, which does nothing while disabled.
+    void CreateShortcuts();
+    // Moves the position bar, while the user may move it, by whole frames or by milliseconds.
+    void MoveBarByFrames(int Frames);
+    void MoveBarByMs(int Milliseconds);
 
     // Steps shared by the open, play, stop and timer handlers.
     void ResetForOpen();

@@ -230,6 +230,18 @@ void TFrmMP3Editor::CreateComponents() {
         MakeGlyphButton(this, "BtnMarkStart", 129, 114, 88, 39, QStringLiteral("Mark Start"), MarkGlyph);
     BtnMarkEnd = MakeGlyphButton(this, "BtnMarkEnd", 221, 114, 88, 39, QStringLiteral("Mark End"), MarkGlyph);
 
+    // The hints name the keyboard shortcuts (see CreateShortcuts).
+    BtnOpenMp3->SetHint(QStringLiteral("Open an MP3 file (Ctrl+O)"));
+    BtnSaveMp3->SetHint(QStringLiteral("Save the marked segment as a new MP3 file (Ctrl+S)"));
+    BtnAbout->SetHint(QStringLiteral("About Clipvane (F1)"));
+    BtnMarkStart->SetHint(QStringLiteral("Set the start mark at the position ([ or I)"));
+    BtnMarkEnd->SetHint(QStringLiteral("Set the end mark at the position (] or O)"));
+    BtnPlayStart->SetHint(QStringLiteral("Play from the start mark"));
+    BtnPlayEnd->SetHint(QStringLiteral("Play from the position (Space)"));
+    BtnStop->SetHint(QStringLiteral("Stop the preview (Space)"));
+    TrackBarPos->SetHint(QStringLiteral(
+        "Left, Right: one frame; Shift+Left, Shift+Right: one second; Home, End: to the start or end mark"));
+
     const QString Mp3Filter = QStringLiteral("MP3(*.mp3)|*.mp3");
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
