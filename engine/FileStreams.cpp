@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,14 +12,22 @@
 
 namespace {
 
-std::string OpenErrorText(const std::string& FileName, int ErrorNumber) {
-    return "Cannot open file \"" + FullPath(FileName) + "\". " + std::strerror(ErrorNumber);
+std::string OpenErrorText(const std::string& FileName, const std::string& Reason) {
+    return "Cannot open file \"" + FullPath(FileName) + "\". " + Reason;
 }
+
+const char* const NotRegularFile = "Not a regular file";
+
+// See TOutputFile::SetWriteLimitForTests.
+int64_t OutputWriteLimit = -1;
 
 } // namespace
 
 EFOpenError::EFOpenError(const std::string& FileName, int ErrorNumber)
-    : std::runtime_error(OpenErrorText(FileName, ErrorNumber)) {}
+    : std::runtime_error(OpenErrorText(FileName, std::strerror(ErrorNumber))) {}
+
+EFOpenError::EFOpenError(const std::string& FileName, const std::string& Reason)
+    : std::runtime_error(OpenErrorText(FileName, Reason)) {}
 
 std::string FullPath(const std::string& FileName) {
     std::error_code Error;
@@ -28,20 +37,22 @@ std::string FullPath(const std::string& FileName) {
 }
 
 TSourceFile::TSourceFile(const std::string& FileName) {
+    // A socket cannot be opened at all; it is named for what it is, not by open's error.
+    struct stat Status {};
+    if (::stat(FileName.c_str(), &Status) == 0 && S_ISSOCK(Status.st_mode))
+        throw EFOpenError(FileName, NotRegularFile);
     // Non-blocking, so that naming a FIFO cannot hang the open; it is refused below.
     FileHandle = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (FileHandle < 0) throw EFOpenError(FileName, errno);
-    struct stat Status {};
-    int Refusal = 0;
-    if (::fstat(FileHandle, &Status) != 0)
-        Refusal = errno;
-    else if (S_ISDIR(Status.st_mode))
-        Refusal = EISDIR;
-    else if (!S_ISREG(Status.st_mode))
-        Refusal = ENODEV;
-    if (Refusal != 0) {
+    if (::fstat(FileHandle, &Status) != 0) {
+        const int Error = errno;
         ::close(FileHandle);
-        throw EFOpenError(FileName, Refusal);
+        throw EFOpenError(FileName, Error);
+    }
+    if (!S_ISREG(Status.st_mode)) {
+        ::close(FileHandle);
+        if (S_ISDIR(Status.st_mode)) throw EFOpenError(FileName, EISDIR);
+        throw EFOpenError(FileName, NotRegularFile);
     }
     FileSize = Status.st_size;
     FileDevice = Status.st_dev;
@@ -93,19 +104,52 @@ size_t TSourceFile::ReadAt(int64_t Offset, void* Dest, size_t Count) {
 }
 
 bool TOutputFile::Create(const std::string& FileName) {
-    // Non-blocking, so that a FIFO as the output gives a write error instead of a hang.
-    FileHandle = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-    return FileHandle >= 0;
+    if (FileName.empty()) return false;
+    std::filesystem::path Final(FileName);
+    std::error_code Error;
+    // Through a link to the file it names, so that the link stays a link.
+    if (std::filesystem::is_symlink(Final, Error)) {
+        Final = std::filesystem::weakly_canonical(Final, Error);
+        if (Error) return false;
+    }
+    struct stat Existing {};
+    const bool Exists = ::stat(Final.c_str(), &Existing) == 0;
+    // Not a file, or one we may not write: it is not replaced either.
+    if (Exists && (!S_ISREG(Existing.st_mode) || ::access(Final.c_str(), W_OK) != 0)) return false;
+    if (!Final.has_filename()) return false;
+    const std::filesystem::path Folder = Final.has_parent_path() ? Final.parent_path() : ".";
+
+    static unsigned Counter = 0;
+    for (int Attempt = 0; Attempt < 100 && FileHandle < 0; ++Attempt) {
+        const std::string Name = "." + Final.filename().string() + "." + std::to_string(::getpid()) + "-" +
+                                 std::to_string(++Counter) + ".part";
+        TemporaryName = (Folder / Name).string();
+        FileHandle = ::open(TemporaryName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (FileHandle < 0 && errno != EEXIST) break;
+    }
+    if (FileHandle < 0) {
+        TemporaryName.clear();
+        return false;
+    }
+    // A file that is replaced keeps its permissions.
+    if (Exists) (void)::fchmod(FileHandle, Existing.st_mode & 07777);
+    FinalName = Final.string();
+    return true;
 }
 
 TOutputFile::~TOutputFile() {
-    if (FileHandle < 0) return;
-    // Leaving early (an error): keep what was copied so far, as far as that still works.
-    try {
-        Flush();
-    } catch (const std::exception&) {
-    }
-    ::close(FileHandle);
+    Discard();
+}
+
+void TOutputFile::Discard() {
+    if (FileHandle >= 0) ::close(FileHandle);
+    FileHandle = -1;
+    if (!TemporaryName.empty()) ::unlink(TemporaryName.c_str());
+    TemporaryName.clear();
+}
+
+void TOutputFile::SetWriteLimitForTests(int64_t LimitBytes) {
+    OutputWriteLimit = LimitBytes;
 }
 
 void TOutputFile::AppendFrom(const TSourceFile& Source, int64_t Offset, int64_t Count) {
@@ -126,7 +170,7 @@ void TOutputFile::Flush() {
 
 void TOutputFile::FlushRun() {
     while (RunBytes > 0) {
-        if (UseCopyRange) {
+        if (UseCopyRange && OutputWriteLimit < 0) {
             loff_t In = RunOffset;
             loff_t Out = WrittenBytes;
             const ssize_t Moved =
@@ -159,6 +203,10 @@ void TOutputFile::FlushRun() {
 }
 
 void TOutputFile::WriteAll(int64_t Offset, const uint8_t* Bytes, size_t Count) {
+    if (OutputWriteLimit >= 0 && Offset + static_cast<int64_t>(Count) > OutputWriteLimit) {
+        RunBytes = 0;
+        throw EWriteError();
+    }
     while (Count > 0) {
         const ssize_t Put = ::pwrite(FileHandle, Bytes, Count, Offset);
         if (Put < 0 && errno == EINTR) continue;
@@ -190,9 +238,12 @@ void TOutputFile::WriteAt(int64_t Offset, const void* Source, size_t Count) {
     WrittenBytes = std::max(WrittenBytes, Offset + static_cast<int64_t>(Count));
 }
 
-void TOutputFile::Close() {
+void TOutputFile::Commit() {
     Flush();
-    const int Handle = FileHandle;
-    FileHandle = -1;
-    if (::close(Handle) != 0) throw EWriteError();
+    const int Handle = std::exchange(FileHandle, -1);
+    if (::close(Handle) != 0 || ::rename(TemporaryName.c_str(), FinalName.c_str()) != 0) {
+        Discard();
+        throw EWriteError();
+    }
+    TemporaryName.clear();
 }

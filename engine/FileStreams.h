@@ -16,6 +16,8 @@
 class EFOpenError : public std::runtime_error {
 public:
     EFOpenError(const std::string& FileName, int ErrorNumber);
+    // The same form with a reason of our own ("Not a regular file").
+    EFOpenError(const std::string& FileName, const std::string& Reason);
 };
 
 class EReadError : public std::runtime_error {
@@ -37,7 +39,8 @@ class TSourceFile {
 public:
     static constexpr size_t WindowBytes = 256 * 1024;
 
-    // Throws EFOpenError, also for a directory or a device.
+    // Throws EFOpenError, also for a directory ("Is a directory") or for a FIFO, a
+    // device or a socket ("Not a regular file").
     explicit TSourceFile(const std::string& FileName);
     ~TSourceFile();
     TSourceFile(const TSourceFile&) = delete;
@@ -72,16 +75,20 @@ private:
     size_t WindowFilled = 0;
 };
 
-// An output file written from its start. Runs of source bytes are queued and merged
-// while they follow on from each other, then moved by copy_file_range; where the kernel
-// cannot do that (another file system kind, a device) they go through a buffer.
+// An output file, written into a temporary file beside it and put in its place only by
+// Commit, so that a failed write leaves neither a partial file nor a damaged older file
+// of the same name. Runs of source bytes are queued and merged while they follow on from
+// each other, then moved by copy_file_range; where the kernel cannot do that (another
+// file system kind) they go through a buffer.
 class TOutputFile {
 public:
     static constexpr size_t BufferBytes = 256 * 1024;
 
     TOutputFile() = default;
-    // Creates or truncates the file; false when that is impossible.
+    // Creates the temporary file in FileName's folder. False when that is impossible, or
+    // when FileName names something that is not a regular file (a folder, a device).
     bool Create(const std::string& FileName);
+    // Without Commit: the temporary file is removed and FileName left as it was.
     ~TOutputFile();
     TOutputFile(const TOutputFile&) = delete;
     TOutputFile& operator=(const TOutputFile&) = delete;
@@ -95,16 +102,23 @@ public:
     int64_t Size() const { return WrittenBytes + RunBytes; }
     // Reads back written bytes (flush first); returns how many were read.
     size_t ReadAt(int64_t Offset, void* Dest, size_t Count);
-    // Writes at Offset (flush first); may extend the file.
+    // Writes at Offset, also over bytes written before (flush first); may extend the file.
     void WriteAt(int64_t Offset, const void* Source, size_t Count);
-    // Flushes and closes, reporting a failure to write as EWriteError.
-    void Close();
+    // Flushes, closes and renames the temporary file over FileName. Throws EWriteError.
+    void Commit();
+
+    // Test seam: from now on every write that would make an output longer than
+    // LimitBytes fails as a full disk does (-1: no limit).
+    static void SetWriteLimitForTests(int64_t LimitBytes);
 
 private:
     void FlushRun();
     void WriteAll(int64_t Offset, const uint8_t* Bytes, size_t Count);
+    void Discard();
 
     int FileHandle = -1;
+    std::string FinalName;
+    std::string TemporaryName;
     int64_t WrittenBytes = 0;
     bool UseCopyRange = true;
     int RunSource = -1;

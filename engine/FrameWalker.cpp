@@ -1,101 +1,131 @@
 #include "FrameWalker.h"
 
+#include <algorithm>
 #include <cstring>
-
-#include "Mp3Header.h"
 
 namespace {
 
-enum class TStepKind { AudioFrame, InfoTagFrame, ID3v2Tag, NoHeader };
-
-struct TStep {
-    TStepKind Kind = TStepKind::NoHeader;
-    int64_t Next = 0;
-    int32_t FrameBytes = 0;
-    double FrameMs = 0.0;
-};
-
-// Looks at what starts at Position without moving anything.
-TStep ExamineStep(TSourceFile& Source, int64_t Position) {
-    TStep Step;
-    Step.Next = Position + 4;
-    uint8_t Head[4] = {};
-    Source.ReadAt(Position, Head, sizeof Head);
-
-    TFrameHeader Header;
-    if (DecodeFrameHeader(Head, Header)) {
-        uint8_t At36[4];
-        uint8_t AtInfoOffset[4];
-        const bool Has36 = Source.ReadAt(Position + 36, At36, 4) == 4;
-        const bool HasInfoOffset = Source.ReadAt(Position + Header.InfoTagOffset, AtInfoOffset, 4) == 4;
-        Step.Next = Position + Header.FrameBytes;
-        Step.FrameBytes = Header.FrameBytes;
-        Step.FrameMs = Header.FrameMs;
-        Step.Kind = IsInfoTagMarker(Has36 ? At36 : nullptr, HasInfoOffset ? AtInfoOffset : nullptr)
-                        ? TStepKind::InfoTagFrame
-                        : TStepKind::AudioFrame;
-    } else if (std::memcmp(Head, "ID3", 3) == 0) {
-        uint8_t SizeBytes[4] = {};
-        Source.ReadAt(Position + 6, SizeBytes, sizeof SizeBytes);
-        Step.Kind = TStepKind::ID3v2Tag;
-        Step.Next = Position + 10 + SynchsafeSize(SizeBytes);
-    }
-    return Step;
+bool IsSynchsafe(const uint8_t* Bytes) {
+    return (Bytes[0] | Bytes[1] | Bytes[2] | Bytes[3]) < 0x80;
 }
 
 } // namespace
 
-int64_t SkipToTime(TSourceFile& Source, int64_t TargetMs, int64_t& SkippedBytes, int64_t& SkippedMs) {
-    SkippedBytes = 0;
-    double SummedMs = 0.0;
-    int64_t LastPosition = 0;
-    while (Source.Position() < Source.Size() - 4 && static_cast<double>(TargetMs) > SummedMs) {
-        int32_t FrameBytes = 0;
-        double FrameMs = 0.0;
-        LastPosition = SkipNextFrame(Source, FrameBytes, FrameMs);
-        SkippedBytes += FrameBytes;
-        SummedMs += FrameMs;
-    }
-    SkippedMs = static_cast<int64_t>(SummedMs);
-    return LastPosition;
+TFrameWalker::TFrameWalker(TSourceFile& Source, int64_t AudioStart, int64_t AudioEnd,
+                           const TFrameHeader& Reference)
+    : Source(Source), AudioEnd(AudioEnd), Reference(Reference), Cursor(AudioStart) {}
+
+bool TFrameWalker::FrameAt(int64_t Offset, TFrameHeader& Header) {
+    uint8_t Head[4];
+    if (Offset + 4 > AudioEnd || Source.ReadAt(Offset, Head, sizeof Head) < sizeof Head) return false;
+    return DecodeFrameHeaderLike(Head, Reference, Header) && Header.FrameBytes >= 4 &&
+           Offset + Header.FrameBytes <= AudioEnd;
 }
 
-int64_t CopyNextFrame(TSourceFile& Source, TOutputFile& Output, int32_t& FrameBytes, double& FrameMs) {
-    const int64_t Position = Source.Position();
-    const TStep Step = ExamineStep(Source, Position);
-    FrameBytes = 0;
-    FrameMs = 0.0;
-    if (Step.Kind == TStepKind::AudioFrame) {
-        if (Step.Next > Source.Size()) {
-            Output.Flush();
-            throw EReadError();
+bool TFrameWalker::ConfirmsEnd(int64_t End) {
+    // Fewer bytes than a header are left: nothing can follow that would say otherwise.
+    if (AudioEnd - End < 4) return true;
+    TFrameHeader Header;
+    uint8_t Head[4];
+    Source.ReadAt(End, Head, sizeof Head);
+    return DecodeFrameHeaderLike(Head, Reference, Header) || TagAt(End) > 0;
+}
+
+bool TFrameWalker::ConfirmedFrameAt(int64_t Offset) {
+    TFrameHeader Header;
+    return FrameAt(Offset, Header) && ConfirmsEnd(Offset + Header.FrameBytes);
+}
+
+bool TFrameWalker::ConfirmedFrameWithin(int64_t First, int64_t Last) {
+    for (int64_t Offset = NextCandidate(First + 1); Offset < Last; Offset = NextCandidate(Offset + 1))
+        if (ConfirmedFrameAt(Offset)) return true;
+    return false;
+}
+
+int64_t TFrameWalker::TagAt(int64_t Offset) {
+    uint8_t Head[10];
+    if (Offset + 10 > AudioEnd || Source.ReadAt(Offset, Head, sizeof Head) < sizeof Head) return 0;
+    if (std::memcmp(Head, "ID3", 3) != 0 || Head[3] == 0xFF || Head[4] == 0xFF || !IsSynchsafe(Head + 6))
+        return 0;
+    const int64_t Bytes = 10 + int64_t{SynchsafeSize(Head + 6)} + ((Head[5] & 0x10) ? 10 : 0);
+    return Offset + Bytes <= AudioEnd ? Bytes : 0;
+}
+
+bool TFrameWalker::IsMarkerFrame(int64_t Offset, const TFrameHeader& Header) {
+    uint8_t At36[4];
+    uint8_t AtInfoOffset[4];
+    const bool Has36 = Header.FrameBytes >= 40 && Source.ReadAt(Offset + 36, At36, 4) == 4;
+    const bool HasInfoOffset = Header.FrameBytes >= Header.InfoTagOffset + 4 &&
+                               Source.ReadAt(Offset + Header.InfoTagOffset, AtInfoOffset, 4) == 4;
+    return IsInfoTagMarker(Has36 ? At36 : nullptr, HasInfoOffset ? AtInfoOffset : nullptr);
+}
+
+int64_t TFrameWalker::NextCandidate(int64_t Offset) {
+    while (Offset < AudioEnd) {
+        const uint8_t* Bytes = nullptr;
+        const size_t Available = Source.ViewAvailable(Offset, Bytes);
+        if (Available == 0) return AudioEnd;
+        const size_t Look =
+            static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Available), AudioEnd - Offset));
+        const void* Found = std::memchr(Bytes, 0xFF, Look);
+        const size_t Stop = Found ? static_cast<size_t>(static_cast<const uint8_t*>(Found) - Bytes) : Look;
+        // An ID3v2 tag between stretches of junk: its "I" comes before the next 0xFF.
+        const void* Tag = std::memchr(Bytes, 'I', Stop);
+        while (Tag) {
+            const size_t At = static_cast<size_t>(static_cast<const uint8_t*>(Tag) - Bytes);
+            if (At + 3 > Look || std::memcmp(Bytes + At, "ID3", 3) == 0)
+                return Offset + static_cast<int64_t>(At);
+            Tag = std::memchr(Bytes + At + 1, 'I', Stop - At - 1);
         }
-        Output.AppendFrom(Source, Position, Step.FrameBytes);
-        FrameBytes = Step.FrameBytes;
-        FrameMs = Step.FrameMs;
+        if (Found) return Offset + static_cast<int64_t>(Stop);
+        Offset += static_cast<int64_t>(Look);
     }
-    Source.SetPosition(Step.Next);
-    return Step.Next;
+    return AudioEnd;
 }
 
-int64_t SkipNextFrame(TSourceFile& Source, int32_t& FrameBytes, double& FrameMs) {
-    const TStep Step = ExamineStep(Source, Source.Position());
-    const bool Counts = Step.Kind == TStepKind::AudioFrame;
-    FrameBytes = Counts ? Step.FrameBytes : 0;
-    FrameMs = Counts ? Step.FrameMs : 0.0;
-    Source.SetPosition(Step.Next);
-    return Step.Next;
+bool TFrameWalker::Next(TAudioFrame& Frame) {
+    while (Cursor + 4 <= AudioEnd) {
+        TFrameHeader Header;
+        if (FrameAt(Cursor, Header)) {
+            const int64_t End = Cursor + Header.FrameBytes;
+            const bool Taken = ConfirmsEnd(End) || (Linked && !ConfirmedFrameWithin(Cursor, End));
+            if (Taken) {
+                const int64_t Offset = Cursor;
+                Cursor = End;
+                Linked = true;
+                if (IsMarkerFrame(Offset, Header)) continue;
+                Frame.Offset = Offset;
+                Frame.Bytes = Header.FrameBytes;
+                Frame.Header = Header;
+                Frame.Index = NextIndex++;
+                return true;
+            }
+        } else if (const int64_t TagBytes = TagAt(Cursor); TagBytes > 0) {
+            Cursor += TagBytes;
+            Linked = true;
+            continue;
+        }
+        Linked = false;
+        Cursor = NextCandidate(Cursor + 1);
+    }
+    Cursor = AudioEnd;
+    return false;
+}
+
+bool ReadReferenceHeader(TSourceFile& Source, const TMp3DataInfo& Info, TFrameHeader& Reference) {
+    uint8_t Head[4];
+    if (Source.ReadAt(Info.AudioStart, Head, sizeof Head) < sizeof Head) return false;
+    if (DecodeFrameHeader(Head, Reference)) return true;
+    if (!DecodeFreeFormatHeader(Head, Reference) || Info.FrameSize <= Reference.Padding) return false;
+    SetFreeFormatLength(Reference, Info.FrameSize - Reference.Padding);
+    return true;
 }
 
 void WriteID3v1Tag(TOutputFile& Output, const TID3v1Tag& Tag) {
+    // Always after the last frame: the frames copied never reach into a tag, and bytes
+    // of a frame that happen to read "TAG" are audio.
     Output.Flush();
-    const int64_t Size = Output.Size();
-    int64_t TagOffset = Size;
-    if (Size >= 128) {
-        char Existing[3];
-        if (Output.ReadAt(Size - 128, Existing, sizeof Existing) == 3 && std::memcmp(Existing, "TAG", 3) == 0)
-            TagOffset = Size - 128;
-    }
+    const int64_t TagOffset = Output.Size();
     uint8_t Bytes[128];
     std::memcpy(Bytes, &Tag, 127);
     if (Tag.Track > 0) {

@@ -1,27 +1,68 @@
 #pragma once
-// The frame walker: steps through the audio of a source one frame at a time, reading
-// each frame's own header, so that files whose bitrate changes are timed correctly.
-// ID3v2 tags between frames and info-tag frames ("Xing", "Info", "VBRI") are stepped
-// over without being copied; bytes that are no header are passed over 4 at a time.
+// The frame walker: steps through the audio of a source and yields its complete audio
+// frames, in order, each with its own header. What is not audio is stepped over and
+// never yielded: header frames ("Xing", "Info", "VBRI"), ID3v2 tags between frames, and
+// junk of any length, after which the walk finds the frames again byte by byte.
+//
+// A header is taken as a frame when it is of the stream's MPEG version, layer and sample
+// rate and its frame lies inside the audio, and when either the next header (or an ID3v2
+// tag, or the end of the audio) follows where its length says, or it follows right on
+// the frame before it and no such confirmed frame starts inside it. So one stray byte
+// loses no frame around it, and junk that starts like a header is not taken. A last
+// frame cut short by the end of the audio is left out.
 
 #include <cstdint>
 
 #include "FileStreams.h"
 #include "KeshMp3.h"
+#include "Mp3Header.h"
 
-// Skips frames from the source's position until their summed duration reaches TargetMs
-// or no more than 4 bytes of the file are left. Returns the position after the last step,
-// 0 when no step was made.
-int64_t SkipToTime(TSourceFile& Source, int64_t TargetMs, int64_t& SkippedBytes, int64_t& SkippedMs);
+struct TAudioFrame {
+    int64_t Offset = 0; // of its first header byte in the source
+    int32_t Bytes = 0;  // whole frame, header included
+    TFrameHeader Header;
+    int64_t Index = 0; // 0-based number among the audio frames
+};
 
-// Copies the frame at the source's position to the end of Output (or steps over a tag,
-// an info-tag frame or 4 bytes of junk). Returns the new source position. A frame that
-// the file cuts short raises EReadError, after the frames before it have been written.
-int64_t CopyNextFrame(TSourceFile& Source, TOutputFile& Output, int32_t& FrameBytes, double& FrameMs);
+class TFrameWalker {
+public:
+    // Walks [AudioStart, AudioEnd) of Source. Reference is the header of the stream's
+    // first frame (for a free-format stream with its measured length).
+    TFrameWalker(TSourceFile& Source, int64_t AudioStart, int64_t AudioEnd, const TFrameHeader& Reference);
 
-// The same step without an output; a frame cut short is simply passed.
-int64_t SkipNextFrame(TSourceFile& Source, int32_t& FrameBytes, double& FrameMs);
+    // The next audio frame; false at the end of the audio. Throws EReadError.
+    bool Next(TAudioFrame& Frame);
 
-// Writes the 128-byte ID3v1 tag: over an ID3v1 tag already ending the output, else
-// appended. A Track above 0 makes comment bytes 28 and 29 a version 1.1 track field.
+    // Where the walk stands: after the last frame, tag or junk stepped over.
+    int64_t Position() const { return Cursor; }
+
+private:
+    // The frame whose header starts at Offset, when it lies inside the audio.
+    bool FrameAt(int64_t Offset, TFrameHeader& Header);
+    // Whether what follows a frame ending at End confirms it.
+    bool ConfirmsEnd(int64_t End);
+    // A frame at Offset confirmed by what follows it.
+    bool ConfirmedFrameAt(int64_t Offset);
+    // Whether a confirmed frame starts in (First, Last).
+    bool ConfirmedFrameWithin(int64_t First, int64_t Last);
+    // The length of an ID3v2 tag at Offset inside the audio (footer included), or 0.
+    int64_t TagAt(int64_t Offset);
+    bool IsMarkerFrame(int64_t Offset, const TFrameHeader& Header);
+    // The first 0xFF byte or "ID3" candidate at or after Offset, or AudioEnd.
+    int64_t NextCandidate(int64_t Offset);
+
+    TSourceFile& Source;
+    const int64_t AudioEnd;
+    const TFrameHeader Reference;
+    int64_t Cursor;
+    bool Linked = true; // Cursor is where the frame or tag before it ended
+    int64_t NextIndex = 0;
+};
+
+// The header of the analysed file's first frame (Info.AudioStart), the reference for a
+// walk of it; for a free-format file with the length the analysis measured (Info.FrameSize).
+// False when the file no longer holds it.
+bool ReadReferenceHeader(TSourceFile& Source, const TMp3DataInfo& Info, TFrameHeader& Reference);
+
+// Appends the 128-byte ID3v1 tag. A Track above 0 makes comment bytes 28 and 29 a version 1.1 track field.
 void WriteID3v1Tag(TOutputFile& Output, const TID3v1Tag& Tag);

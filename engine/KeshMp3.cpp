@@ -8,8 +8,10 @@
 
 #include <sys/stat.h>
 
+#include "AudioLayout.h"
 #include "FileStreams.h"
 #include "FrameWalker.h"
+#include "LameHeader.h"
 #include "Mp3Header.h"
 
 namespace {
@@ -32,39 +34,10 @@ bool NamesSource(const std::string& OutFileName, const TSourceFile& Source, cons
     return !OutError && !SourceError && OutPath == SourcePath;
 }
 
-// Counts the zero bytes from Start (32-bit positions, as the tag sizes are). False when
-// nothing but zero bytes follows, or Start lies past the end.
-bool SkipZeroPadding(TSourceFile& Source, int64_t Start, int32_t& ZeroBytes) {
-    const int64_t Remaining = std::min<int64_t>(Source.Size() - Start, INT32_MAX - Start);
-    ZeroBytes = static_cast<int32_t>(std::max<int64_t>(Remaining, 0));
-    int64_t Counted = 0;
-    while (Counted < Remaining) {
-        const uint8_t* Bytes = nullptr;
-        const size_t Available = Source.ViewAvailable(Start + Counted, Bytes);
-        if (Available == 0) return false; // the file shrank since it was opened
-        const size_t Look =
-            static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Available), Remaining - Counted));
-        for (size_t Index = 0; Index < Look; ++Index) {
-            if (Bytes[Index] != 0) {
-                ZeroBytes = static_cast<int32_t>(Counted + static_cast<int64_t>(Index));
-                return true;
-            }
-        }
-        Counted += static_cast<int64_t>(Look);
-    }
-    return false;
+// Ceil(Numerator / Denominator) for a positive denominator and a numerator of either sign.
+int64_t CeilDiv(int64_t Numerator, int64_t Denominator) {
+    return Numerator >= 0 ? (Numerator + Denominator - 1) / Denominator : -(-Numerator / Denominator);
 }
-
-// Closes the player when a play-length query leaves early with an error.
-struct TPlayerCloser {
-    TMediaPlayer& Player;
-    ~TPlayerCloser() {
-        try {
-            Player.Close();
-        } catch (const std::exception&) {
-        }
-    }
-};
 
 } // namespace
 
@@ -90,38 +63,24 @@ void TKeshMP3::LoadFile(const std::string& FileName) {
     Info = TMp3DataInfo{};
     Info.FileName = FileName;
 
-    {
-        TSourceFile Source(FileName);
-        Info.FileSize = Source.Size();
-        AnalyseAudio(Source);
-    }
-
-    if (Info.Valid) {
-        Player->SetFileName(Info.FileName);
-        TPlayerCloser Closer{*Player};
-        Player->Open();
-        Info.Length = Player->Length();
-    }
+    TSourceFile Source(FileName);
+    Info.FileSize = Source.Size();
+    AnalyseAudio(Source);
+    if (Info.Valid) CountFrames(Source);
 }
 
 void TKeshMP3::AnalyseAudio(TSourceFile& Source) {
-    uint8_t Head[4] = {};
-    Source.ReadAt(0, Head, sizeof Head);
-    int64_t FrameStart = 0;
-    if (std::memcmp(Head, "ID3", 3) == 0) {
-        uint8_t SizeBytes[4] = {};
-        Source.ReadAt(6, SizeBytes, sizeof SizeBytes);
-        Info.ID3v2Size = SynchsafeSize(SizeBytes) + 10;
-        if (!SkipZeroPadding(Source, Info.ID3v2Size, Info.ZeroPadding)) return;
-        FrameStart = int64_t{Info.ID3v2Size} + Info.ZeroPadding;
-        std::memset(Head, 0, sizeof Head);
-        if (Source.ReadAt(FrameStart, Head, sizeof Head) < sizeof Head) return;
-    } else if (Source.Size() < 4) {
-        return;
-    }
+    TLeadingTags Leading;
+    const bool AudioFollows = ReadLeadingTags(Source, Leading);
+    Info.ID3v2Size = Leading.ID3v2Size;
+    Info.ZeroPadding = Leading.ZeroPadding;
+    if (!AudioFollows) return;
 
+    const TTrailingTags Trailing = ReadTrailingTags(Source, Leading.AudioStart);
     TFrameHeader Header;
-    if (!DecodeFrameHeader(Head, Header)) return;
+    int64_t FrameStart = 0;
+    if (!FindFirstFrame(Source, Leading.AudioStart, Trailing.AudioEnd, FrameStart, Header)) return;
+
     Info.Version = Header.Version;
     Info.Layer = Header.Layer;
     Info.Bitrate = Header.Bitrate;
@@ -129,6 +88,11 @@ void TKeshMP3::AnalyseAudio(TSourceFile& Source) {
     Info.Padding = Header.Padding;
     Info.Mono = Header.Mono;
     Info.FrameSize = Header.FrameBytes;
+    Info.SamplesPerFrame = Header.SamplesPerFrame;
+    Info.AudioStart = FrameStart;
+    Info.AudioEnd = Trailing.AudioEnd;
+    Info.ID3v1Size = Trailing.ID3v1Size;
+    Info.APESize = Trailing.APESize;
 
     uint8_t At36[4];
     uint8_t AtInfoOffset[4];
@@ -137,12 +101,8 @@ void TKeshMP3::AnalyseAudio(TSourceFile& Source) {
     Info.Xing = IsInfoTagMarker(Has36 ? At36 : nullptr, HasInfoOffset ? AtInfoOffset : nullptr);
     Info.Valid = true;
 
-    int64_t ApeFooterOffset = Info.FileSize - 32;
     uint8_t Tag[128];
-    if (Info.FileSize >= 128 && Source.ReadAt(Info.FileSize - 128, Tag, sizeof Tag) == sizeof Tag &&
-        std::memcmp(Tag, "TAG", 3) == 0) {
-        Info.ID3v1Size = 128;
-        ApeFooterOffset = Info.FileSize - 160;
+    if (Info.ID3v1Size == 128 && Source.ReadAt(Info.FileSize - 128, Tag, sizeof Tag) == sizeof Tag) {
         std::memcpy(&Info.Tag, Tag, 97); // Header to Year
         if (Tag[125] == 0) {             // version 1.1: 28 comment bytes, a zero, the track
             std::memcpy(Info.Tag.Comment, Tag + 97, 28);
@@ -155,10 +115,39 @@ void TKeshMP3::AnalyseAudio(TSourceFile& Source) {
         }
         Info.Tag.Genre = Tag[127];
     }
-    char Footer[8];
-    if (ApeFooterOffset >= 0 && Source.ReadAt(ApeFooterOffset, Footer, sizeof Footer) == sizeof Footer &&
-        std::memcmp(Footer, "APETAGEX", 8) == 0)
-        Info.APESize = 32;
+}
+
+void TKeshMP3::CountFrames(TSourceFile& Source) {
+    TFrameHeader Reference;
+    if (!ReadReferenceHeader(Source, Info, Reference)) return;
+    TFrameWalker Walker(Source, Info.AudioStart, Info.AudioEnd, Reference);
+    TAudioFrame Frame;
+    int64_t AudioBytes = 0;
+    int32_t FirstBitrate = -1;
+    while (Walker.Next(Frame)) {
+        ++Info.AudioFrames;
+        AudioBytes += Frame.Bytes;
+        if (FirstBitrate < 0) FirstBitrate = Frame.Header.Bitrate;
+        if (Frame.Header.Bitrate != FirstBitrate) Info.VariableBitrate = true;
+    }
+    const int64_t FrameSamples = Info.AudioFrames * Info.SamplesPerFrame;
+    // kbit/s = bits / seconds / 1000, rounded to the nearest.
+    Info.AverageBitrate = FrameSamples > 0
+                              ? static_cast<int32_t>((AudioBytes * 8 * Info.SampleRate + FrameSamples * 500) /
+                                                     (FrameSamples * 1000))
+                              : Info.Bitrate;
+
+    TXingHeader Xing;
+    if (Info.Xing && ReadXingHeader(Source, Info.AudioStart, Reference, Xing) && Xing.HasLame &&
+        (Xing.Flags & XingFramesFlag) && Xing.Frames == Info.AudioFrames &&
+        int64_t{Xing.EncoderDelay} + Xing.EncoderPadding < FrameSamples) {
+        Info.LameHeader = true;
+        Info.EncoderDelay = Xing.EncoderDelay;
+        Info.EncoderPadding = Xing.EncoderPadding;
+    }
+    Info.TotalSamples = FrameSamples - Info.EncoderDelay - Info.EncoderPadding;
+    // Rounded up, so that an end mark at the length takes every sample.
+    Info.Length = CeilDiv(Info.TotalSamples * 1000, Info.SampleRate);
 }
 
 bool TKeshMP3::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& OutFileName, TID3v1Tag Tag,
@@ -167,36 +156,54 @@ bool TKeshMP3::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& Ou
     TotalMs = 0;
     if (!Info.Valid || !IsRegularFile(Info.FileName)) return false;
 
-    // Declared before the output, so that the output (which may still move queued source
-    // bytes) is closed first.
     TSourceFile Source(Info.FileName);
     if (NamesSource(OutFileName, Source, Info.FileName)) return false;
+    TFrameHeader Reference;
+    if (!ReadReferenceHeader(Source, Info, Reference)) return false;
     TOutputFile Output;
     if (!Output.Create(OutFileName)) return false;
 
-    Source.SetPosition(int64_t{Info.ID3v2Size} + Info.ZeroPadding);
-    if (StartMs > 0) {
-        int64_t SkippedBytes = 0;
-        int64_t SkippedMs = 0;
-        SkipToTime(Source, StartMs, SkippedBytes, SkippedMs);
-    }
-
-    double SummedMs = 0.0;
-    const int64_t AudioEnd = Info.FileSize - Info.ID3v1Size - Info.APESize - 4;
-    // Widened, so that marks far apart cannot wrap around into a negative span.
-    const int64_t SpanMs = int64_t{EndMs} - StartMs;
-    while (Source.Position() < AudioEnd && static_cast<double>(SpanMs) > SummedMs) {
-        int32_t FrameBytes = 0;
-        double FrameMs = 0.0;
-        CopyNextFrame(Source, Output, FrameBytes, FrameMs);
-        TotalBytes += FrameBytes;
-        SummedMs += FrameMs;
+    int64_t FirstFrame = 0;
+    int64_t EndFrame = 0;
+    WholeFramesOf(StartMs, EndMs, FirstFrame, EndFrame);
+    TFrameWalker Walker(Source, Info.AudioStart, Info.AudioEnd, Reference);
+    TAudioFrame Frame;
+    int64_t Copied = 0;
+    while (FirstFrame < EndFrame && Walker.Next(Frame) && Frame.Index < EndFrame) {
+        if (Frame.Index < FirstFrame) continue;
+        Output.AppendFrom(Source, Frame.Offset, Frame.Bytes);
+        TotalBytes += Frame.Bytes;
+        ++Copied;
     }
 
     if (std::memcmp(Tag.Header, "TAG", 3) == 0) WriteID3v1Tag(Output, Tag);
-    Output.Close();
-    TotalMs = static_cast<int64_t>(SummedMs);
+    Output.Commit();
+    TotalMs = Copied * Info.SamplesPerFrame * 1000 / Info.SampleRate;
     return true;
+}
+
+void TKeshMP3::WholeFramesOf(int32_t StartMs, int32_t EndMs, int64_t& FirstFrame, int64_t& EndFrame) const {
+    // Frame k holds the timeline's samples from k * SamplesPerFrame - Lead: the timeline
+    // begins where a gapless decoder's output does, after the encoder's delay and the
+    // decoder's own 529 samples when a LAME header gives the delay.
+    const int64_t Lead = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
+    const int64_t FrameUnits = int64_t{Info.SamplesPerFrame} * 1000; // samples times 1000 per ms
+    const int64_t Rate = Info.SampleRate;
+    // The first frame that starts at or after the start mark; a start mark inside a
+    // frame leaves that frame out.
+    FirstFrame = StartMs > 0 ? CeilDiv(int64_t{StartMs} * Rate + Lead * 1000, FrameUnits) : 0;
+    // Widened, so that marks far apart cannot wrap around into a negative span.
+    const int64_t SpanMs = int64_t{EndMs} - StartMs;
+    if (SpanMs <= 0) {
+        EndFrame = FirstFrame;
+    } else if (EndMs >= Info.Length) {
+        EndFrame = Info.AudioFrames; // an end mark at the length takes every frame to the end
+    } else {
+        // Frames from the first one until their duration reaches the span; from the
+        // start of the audio, the frames that the lead pushes the span into too.
+        EndFrame = FirstFrame + CeilDiv(SpanMs * Rate + (StartMs > 0 ? 0 : Lead * 1000), FrameUnits);
+    }
+    EndFrame = std::min(EndFrame, Info.AudioFrames);
 }
 
 bool TKeshMP3::PlayRange(int64_t FromMs, int64_t ToMs) {

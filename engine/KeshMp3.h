@@ -51,6 +51,10 @@ struct TMp3DataInfo {
     int64_t TotalSamples = 0;     // samples per channel that a gapless decoder plays
 };
 
+// Samples that an MPEG audio decoder puts out before the encoder's first sample (the
+// filter bank's delay), which a gapless decoder skips with the encoder's own delay.
+inline constexpr int32_t DecoderDelaySamples = 529;
+
 class TKeshMP3 {
 public:
     // An empty name analyses nothing. Uses the real GStreamer player.
@@ -74,6 +78,10 @@ public:
 private:
     // The reading part of LoadFile: the tags, the first frame header and its marker.
     void AnalyseAudio(TSourceFile& Source);
+    // The walk over the audio: frame count, bitrates, the LAME header and the length.
+    void CountFrames(TSourceFile& Source);
+    // The audio frames [FirstFrame, EndFrame) that a cut of whole frames takes.
+    void WholeFramesOf(int32_t StartMs, int32_t EndMs, int64_t& FirstFrame, int64_t& EndFrame) const;
 
     std::unique_ptr<TMediaPlayer> Player;
 };

@@ -26,14 +26,18 @@ const std::array<std::array<int32_t, 3>, 2> SamplesPerFrameTable = {{
     {384, 1152, 576},
 }};
 
-bool DecodeFrameHeader(const uint8_t* Bytes, TFrameHeader& Header) {
-    if (Bytes[0] != 0xFF) return false;
+namespace {
+
+// Decodes everything but the frame length and bitrate. False for reserved codes and,
+// unless FreeFormat allows it, for bitrate index 0.
+bool DecodeFields(const uint8_t* Bytes, bool FreeFormat, TFrameHeader& Header) {
+    if (Bytes[0] != 0xFF || (Bytes[1] & 0xE0) != 0xE0) return false;
     const int VersionCode = (Bytes[1] >> 3) & 3;
     const int LayerCode = (Bytes[1] >> 1) & 3;
     const int BitrateIndex = Bytes[2] >> 4;
     const int SampleRateIndex = (Bytes[2] >> 2) & 3;
-    if (VersionCode == 1 || LayerCode == 0 || BitrateIndex == 0 || BitrateIndex == 15 || SampleRateIndex == 3)
-        return false;
+    if (VersionCode == 1 || LayerCode == 0 || BitrateIndex == 15 || SampleRateIndex == 3) return false;
+    if (BitrateIndex == 0 && !(FreeFormat && LayerCode == 1)) return false;
 
     int TableRow = 0;      // bitrate and samples-per-frame row
     int SampleRateRow = 0; // sample-rate row
@@ -52,27 +56,69 @@ bool DecodeFrameHeader(const uint8_t* Bytes, TFrameHeader& Header) {
         SampleRateRow = 2;
         break;
     }
+    Header.VersionCode = VersionCode;
+    Header.SampleRateIndex = SampleRateIndex;
+    Header.BitrateIndex = BitrateIndex;
+    Header.ChannelMode = Bytes[3] >> 6;
     Header.Layer = 4 - LayerCode;
-    Header.Bitrate = BitrateTable[TableRow][Header.Layer - 1][BitrateIndex - 1];
+    Header.Bitrate = BitrateIndex == 0 ? 0 : BitrateTable[TableRow][Header.Layer - 1][BitrateIndex - 1];
     Header.SampleRate = SampleRateTable[SampleRateRow][SampleRateIndex];
     Header.Padding = (Bytes[2] >> 1) & 1;
-    Header.Mono = (Bytes[3] >> 6) == 3;
+    Header.Mono = Header.ChannelMode == 3;
     Header.SamplesPerFrame = SamplesPerFrameTable[TableRow][Header.Layer - 1];
-    if (Header.Layer == 1) {
-        // Layer I frames are built of 4-byte slots, and so is their padding.
-        Header.FrameBytes =
-            (static_cast<int32_t>(12.0 * Header.Bitrate * 1000.0 / Header.SampleRate) + Header.Padding) * 4;
-    } else {
-        Header.FrameBytes =
-            static_cast<int32_t>(Header.SamplesPerFrame / 8.0 * Header.Bitrate * 1000.0 / Header.SampleRate) +
-            Header.Padding;
-    }
+    Header.FrameBytes = 0;
     Header.FrameMs = Header.SamplesPerFrame * 1000.0 / Header.SampleRate;
     if (Header.Version == 1.0)
         Header.InfoTagOffset = Header.Mono ? 21 : 36;
     else
         Header.InfoTagOffset = Header.Mono ? 13 : 21;
     return true;
+}
+
+int32_t TableFrameBytes(const TFrameHeader& Header) {
+    if (Header.Layer == 1) {
+        // Layer I frames are built of 4-byte slots, and so is their padding.
+        return (static_cast<int32_t>(12.0 * Header.Bitrate * 1000.0 / Header.SampleRate) + Header.Padding) *
+               4;
+    }
+    return static_cast<int32_t>(Header.SamplesPerFrame / 8.0 * Header.Bitrate * 1000.0 / Header.SampleRate) +
+           Header.Padding;
+}
+
+} // namespace
+
+bool DecodeFrameHeader(const uint8_t* Bytes, TFrameHeader& Header) {
+    TFrameHeader Decoded;
+    if (!DecodeFields(Bytes, false, Decoded)) return false;
+    Decoded.FrameBytes = TableFrameBytes(Decoded);
+    Header = Decoded;
+    return true;
+}
+
+bool DecodeFrameHeaderLike(const uint8_t* Bytes, const TFrameHeader& Reference, TFrameHeader& Header) {
+    const bool FreeFormat = Reference.BitrateIndex == 0;
+    if (!DecodeFields(Bytes, FreeFormat, Header)) return false;
+    if (Header.VersionCode != Reference.VersionCode || Header.Layer != Reference.Layer ||
+        Header.SampleRateIndex != Reference.SampleRateIndex || (Header.BitrateIndex == 0) != FreeFormat)
+        return false;
+    if (FreeFormat) {
+        Header.Bitrate = Reference.Bitrate;
+        Header.FrameBytes = Reference.FrameBytes - Reference.Padding + Header.Padding;
+    } else {
+        Header.FrameBytes = TableFrameBytes(Header);
+    }
+    return true;
+}
+
+bool DecodeFreeFormatHeader(const uint8_t* Bytes, TFrameHeader& Header) {
+    return DecodeFields(Bytes, true, Header) && Header.BitrateIndex == 0;
+}
+
+void SetFreeFormatLength(TFrameHeader& Header, int32_t UnpaddedBytes) {
+    Header.FrameBytes = UnpaddedBytes + Header.Padding;
+    // Bytes per frame = SamplesPerFrame / 8 * bitrate / sample rate, solved for the bitrate.
+    Header.Bitrate = static_cast<int32_t>(int64_t{UnpaddedBytes} * 8 * Header.SampleRate /
+                                          (int64_t{Header.SamplesPerFrame} * 1000));
 }
 
 bool IsInfoTagMarker(const uint8_t* BytesAt36, const uint8_t* BytesAtInfoOffset) {

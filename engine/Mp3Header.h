@@ -26,12 +26,31 @@ struct TFrameHeader {
     // Where an encoder puts its "Xing"/"Info" header: right after the side information,
     // whose size depends on the version and the channel mode.
     int32_t InfoTagOffset = 36;
+    // The raw codes, for comparing one header with another.
+    int32_t VersionCode = 0;     // 3: MPEG-1, 2: MPEG-2, 0: MPEG-2.5
+    int32_t SampleRateIndex = 0; // 0..2
+    int32_t BitrateIndex = 0;    // 1..14; 0 in a free-format stream
+    int32_t ChannelMode = 0;     // 3: single channel
 };
 
 // Decodes 4 header bytes. False when the first byte is not 0xFF or when a field holds a
 // reserved code (version 01, layer 00, bitrate index 0 or 15, sample-rate index 3):
 // such bytes select no table entry and so give no length or duration.
 bool DecodeFrameHeader(const uint8_t* Bytes, TFrameHeader& Header);
+
+// Decodes 4 header bytes as a frame of the same stream as Reference: the same MPEG
+// version, layer and sample rate. In a free-format stream (Reference.BitrateIndex 0,
+// Reference.FrameBytes its length without padding) every frame is free-format too and
+// takes that length; elsewhere a free-format header is refused.
+bool DecodeFrameHeaderLike(const uint8_t* Bytes, const TFrameHeader& Reference, TFrameHeader& Header);
+
+// Decodes the header of a free-format Layer III frame (bitrate index 0), whose length
+// the header does not give: FrameBytes and Bitrate stay 0 until the caller has measured
+// the distance to the next frame and called SetFreeFormatLength.
+bool DecodeFreeFormatHeader(const uint8_t* Bytes, TFrameHeader& Header);
+// Gives a free-format header its length without the padding byte, and the bitrate that
+// length stands for.
+void SetFreeFormatLength(TFrameHeader& Header, int32_t UnpaddedBytes);
 
 // True when the bytes at offset 36 of a frame are "Xing", "Info" or "VBRI", or the bytes
 // at the frame's own info-tag offset are "Xing" or "Info". Null pointers stand for

@@ -44,7 +44,10 @@ TEST_P(HeaderTest, DecodesTheFirstFrame) {
     EXPECT_FALSE(Info.Xing);
     EXPECT_EQ(Info.ID3v2Size, 0);
     EXPECT_EQ(Info.ID3v1Size, 0);
-    EXPECT_EQ(Info.Length, 1000);
+    // One frame, followed by zero bytes: the length is its samples, rounded up to ms.
+    EXPECT_EQ(Info.AudioFrames, 1);
+    EXPECT_EQ(Info.TotalSamples, Info.SamplesPerFrame);
+    EXPECT_EQ(Info.Length, (int64_t{Info.SamplesPerFrame} * 1000 + Info.SampleRate - 1) / Info.SampleRate);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,18 +98,6 @@ TEST_F(EngineTest, NoFrameAfterTheID3v2TagIsNoMp3) {
     Engine->LoadFile(WriteFile("in.mp3", Cat({ID3v2Header(PastTheEnd), Frames(2)})));
     EXPECT_FALSE(Engine->Info.Valid);
     EXPECT_EQ(Engine->Info.ID3v2Size, 0x0FFFFFFF + 10);
-
-    // A non-zero byte after the tag that starts no frame.
-    Engine->LoadFile(WriteFile("in.mp3", Cat({ID3v2Tag(20), TBytes(2, 0), TBytes{0x12}, Frames(2)})));
-    EXPECT_FALSE(Engine->Info.Valid);
-    EXPECT_EQ(Engine->Info.ZeroPadding, 2);
-}
-
-TEST_F(EngineTest, NoSearchForAFrameWithoutID3v2Tag) {
-    Engine->LoadFile(WriteFile("in.mp3", Cat({TBytes{0x00, 0x00}, Frames(3)})));
-    EXPECT_FALSE(Engine->Info.Valid);
-    EXPECT_EQ(Engine->Info.ZeroPadding, 0);
-    EXPECT_EQ(Player->Log, std::vector<std::string>{"Close"}); // no play length asked for
 }
 
 struct TMarkerCase {
@@ -295,27 +286,12 @@ TEST_F(EngineTest, NewAnalysisForgetsThePreviousFile) {
     EXPECT_EQ(Info.Length, 0);
 }
 
-TEST_F(EngineTest, PlayLengthComesFromThePlayer) {
-    const std::string FileName = WriteFile("in.mp3", Frames(3));
-    Player->LengthMs = 78;
-    Engine->LoadFile(FileName);
-    EXPECT_EQ(Engine->Info.Length, 78);
-    EXPECT_EQ(Player->Log,
-              (std::vector<std::string>{"Close", "SetFileName " + FileName, "Open", "Length", "Close"}));
-    EXPECT_FALSE(Player->IsOpen());
-}
-
-TEST_F(EngineTest, PlayerErrorPassesWithTheFactsKept) {
-    Player->OpenError = "Could not determine type of stream.";
-    try {
-        Engine->LoadFile(WriteFile("in.mp3", Frames(3)));
-        FAIL() << "no error";
-    } catch (const EMediaPlayerError& Error) {
-        EXPECT_STREQ(Error.what(), "Could not determine type of stream.");
-    }
-    EXPECT_TRUE(Engine->Info.Valid);
-    EXPECT_EQ(Engine->Info.Bitrate, 128);
-    EXPECT_EQ(Engine->Info.Length, 0);
+// The length is counted from the frames; the player is not asked (it only plays).
+TEST_F(EngineTest, PlayLengthComesFromTheFrames) {
+    Player->LengthMs = 5000;
+    Engine->LoadFile(WriteFile("in.mp3", Frames(3)));
+    EXPECT_EQ(Engine->Info.Length, 79); // 3 * 1152 samples at 44100 Hz: 78.4 ms, rounded up
+    EXPECT_EQ(Player->Log, std::vector<std::string>{"Close"});
     EXPECT_FALSE(Player->IsOpen());
 }
 
@@ -323,7 +299,7 @@ TEST_F(EngineTest, ConstructorAnalysesAnExistingFile) {
     const std::string FileName = WriteFile("in.mp3", Frames(2));
     TKeshMP3 WithFile(std::make_unique<TStandInPlayer>(52), FileName);
     EXPECT_TRUE(WithFile.Info.Valid);
-    EXPECT_EQ(WithFile.Info.Length, 52);
+    EXPECT_EQ(WithFile.Info.Length, 53);
 
     TKeshMP3 Missing(std::make_unique<TStandInPlayer>(52), Path("missing.mp3"));
     EXPECT_TRUE(Missing.Info.FileName.empty());

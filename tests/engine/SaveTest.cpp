@@ -1,6 +1,7 @@
 // SaveSegment and the frame walker: which frames a time range takes, what is stepped
 // over, the ID3v1 tag written, and how failures end the call.
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -106,18 +107,18 @@ TEST_F(EngineTest, InnerID3v2TagIsSteppedOverAndTimeRunsOn) {
     EXPECT_EQ(TotalMs, 52);
 }
 
-TEST_F(EngineTest, JunkIsPassedOnAFourByteGrid) {
-    // Junk of a multiple of 4 bytes: every frame after it is found again.
-    EXPECT_EQ(Cut(Cat({Frames(2), TBytes(8, 0x11), FrameRange(2, 4)}), 0, 100000), Frames(4));
-    // Header-like bytes with reserved codes count as junk.
+TEST_F(EngineTest, JunkOfAnyLengthLosesNoFrame) {
+    for (const size_t JunkBytes : {1u, 3u, 5u, 8u, 101u, 5000u}) {
+        SCOPED_TRACE(JunkBytes);
+        EXPECT_EQ(Cut(Cat({Frames(2), TBytes(JunkBytes, 0x11), FrameRange(2, 5)}), 0, 100000), Frames(5));
+        EXPECT_EQ(TotalMs, 130);
+    }
+    // Header-like bytes with reserved codes, and a header of another stream, are junk.
     EXPECT_EQ(Cut(Cat({Frames(1), TBytes{0xFF, 0xFB, 0x00, 0x00, 0xFF, 0xEB, 0x90, 0x00}, FrameRange(1, 2)}),
                   0, 100000),
               Frames(2));
-    // 5 junk bytes put the frames off the grid; with 417-byte frames (1 more than a
-    // multiple of 4) the grid meets a frame start again at the fourth frame after it.
-    const TBytes Source = Cat({Frames(1), TBytes(5, 0x11), FrameRange(1, 5)});
-    EXPECT_EQ(Cut(Source, 0, 100000), Cat({Frames(1), FrameRange(4, 5)}));
-    EXPECT_EQ(TotalMs, 52);
+    EXPECT_EQ(Cut(Cat({Frames(1), Frame({0xFF, 0xF3, 0x80, 0x00}, 208, 0x33), FrameRange(1, 3)}), 0, 100000),
+              Frames(3));
 }
 
 struct TMarkerFrame {
@@ -183,34 +184,31 @@ TEST_F(EngineTest, TagIsWrittenWithTrackRules) {
     EXPECT_EQ(Cut(Frames(3), 0, 100000, LowerCase), Frames(3));
 }
 
-// A last frame that reaches over the source's own ID3v1 tag is copied whole, and the
-// new tag then takes the place of the copied one.
-TEST_F(EngineTest, TagReplacesACopiedTagAtTheEnd) {
+// A last frame that reaches into the source's own ID3v1 tag is cut short by it: left
+// out, and the new tag follows the last whole frame.
+TEST_F(EngineTest, FrameReachingIntoTheTagIsLeftOut) {
     TBytes LastFrame = Mpeg1Frame(7);
     const TBytes OldTag = ID3v1Tag("Old", TBytes(30, 'c'), 1);
     std::copy(OldTag.begin(), OldTag.end(), LastFrame.end() - 128);
     const TBytes Source = Cat({Frames(2), LastFrame});
 
-    EXPECT_EQ(Cut(Source, 0, 100000), Source);
+    EXPECT_EQ(Cut(Source, 0, 100000), Frames(2));
     const TBytes Output = Cut(Source, 0, 100000, MakeTag("New", "", 3, 4));
-    ASSERT_EQ(Output.size(), Source.size());
+    ASSERT_EQ(Output.size(), 2u * Mpeg1FrameBytes + 128);
     EXPECT_EQ(std::string(Output.end() - 128, Output.end() - 122), "TAGNew");
-    EXPECT_EQ(TBytes(Output.begin(), Output.end() - 128), TBytes(Source.begin(), Source.end() - 128));
 }
 
-TEST_F(EngineTest, FrameCutShortEndsWithReadErrorKeepingEarlierFrames) {
-    const TBytes Source = Cat({Frames(3), TBytes{0xFF, 0xFB, 0x90, 0x00}, TBytes(100, 0x22)});
-    Engine->LoadFile(WriteFile("in.mp3", Source));
-    try {
-        Engine->SaveSegment(0, 100000, Path("out.mp3"), MakeTag("T", "", 1, 1), TotalBytes, TotalMs);
-        FAIL() << "no error";
-    } catch (const std::exception& Error) {
-        EXPECT_STREQ(Error.what(), "Stream read error");
+// The commonest damage: the file ends inside its last frame. Every whole frame and the
+// tag are saved.
+TEST_F(EngineTest, LastFrameCutShortIsLeftOut) {
+    for (const TBytes& Trailer : {TBytes{}, ID3v1Tag("Old", TBytes(30, 'c'), 1)}) {
+        const TBytes Source = Cat({Frames(3), TBytes{0xFF, 0xFB, 0x90, 0x00}, TBytes(100, 0x22), Trailer});
+        const TBytes Output = Cut(Source, 0, 100000, MakeTag("T", "", 1, 1));
+        EXPECT_EQ(TBytes(Output.begin(), Output.end() - 128), Frames(3));
+        EXPECT_EQ(std::string(Output.end() - 128, Output.end() - 127), "T");
+        EXPECT_EQ(Engine->Info.AudioFrames, 3);
+        EXPECT_EQ(TotalMs, 78);
     }
-    EXPECT_EQ(ReadFile(Path("out.mp3")), Frames(3));
-
-    // A span that ends before the short frame never meets it.
-    EXPECT_EQ(Cut(Source, 0, 60), Frames(3));
 }
 
 TEST_F(EngineTest, OutputThatCannotBeCreatedGivesFalse) {
@@ -268,14 +266,72 @@ TEST_F(EngineTest, OutputOnAnotherFileSystemGetsTheSameBytes) {
     EXPECT_EQ(TotalBytes, 798 * Mpeg1FrameBytes);
 }
 
-TEST_F(EngineTest, WriteFailureIsAWriteError) {
-    Engine->LoadFile(WriteFile("in.mp3", Frames(3)));
-    try {
-        Engine->SaveSegment(0, 100000, "/dev/full", NoTag(), TotalBytes, TotalMs);
-        FAIL() << "no error";
-    } catch (const std::exception& Error) {
-        EXPECT_STREQ(Error.what(), "Stream write error");
+// Makes every output write past LimitBytes fail, as a full disk does, while it lives.
+struct TFullDisk {
+    explicit TFullDisk(int64_t LimitBytes) { TOutputFile::SetWriteLimitForTests(LimitBytes); }
+    ~TFullDisk() { TOutputFile::SetWriteLimitForTests(-1); }
+};
+
+std::vector<std::string> FolderEntries(const std::string& Folder) {
+    std::vector<std::string> Names;
+    for (const auto& Entry : std::filesystem::directory_iterator(Folder))
+        Names.push_back(Entry.path().filename().string());
+    std::sort(Names.begin(), Names.end());
+    return Names;
+}
+
+// The output is written beside its final name and takes that name only when complete:
+// a failed write leaves no file behind and an existing file of that name unchanged.
+TEST_F(EngineTest, OutputTakesItsNameOnlyWhenComplete) {
+    Engine->LoadFile(WriteFile("in.mp3", Frames(20)));
+    for (const int64_t LimitBytes : {int64_t{0}, int64_t{1000}, int64_t{20} * Mpeg1FrameBytes}) {
+        SCOPED_TRACE(LimitBytes);
+        const TFullDisk Full(LimitBytes);
+        for (const bool Existing : {false, true}) {
+            if (Existing) WriteFile("out.mp3", TBytes(5000, 0x77));
+            try {
+                Engine->SaveSegment(0, 100000, Path("out.mp3"), MakeTag("T", "", 0, 0), TotalBytes, TotalMs);
+                FAIL() << "no error";
+            } catch (const std::exception& Error) {
+                EXPECT_STREQ(Error.what(), "Stream write error");
+            }
+            if (Existing) {
+                EXPECT_EQ(ReadFile(Path("out.mp3")), TBytes(5000, 0x77));
+                EXPECT_EQ(FolderEntries(Folder), (std::vector<std::string>{"in.mp3", "out.mp3"}));
+                std::filesystem::remove(Path("out.mp3"));
+            } else {
+                EXPECT_EQ(FolderEntries(Folder), std::vector<std::string>{"in.mp3"});
+            }
+        }
     }
+    // On success only the output is left, with the permissions of the file it replaced.
+    WriteFile("out.mp3", TBytes(5000, 0x77));
+    std::filesystem::permissions(Path("out.mp3"), std::filesystem::perms::owner_read |
+                                                      std::filesystem::perms::owner_write |
+                                                      std::filesystem::perms::group_read);
+    EXPECT_TRUE(Engine->SaveSegment(0, 100000, Path("out.mp3"), NoTag(), TotalBytes, TotalMs));
+    EXPECT_EQ(ReadFile(Path("out.mp3")), Frames(20));
+    EXPECT_EQ(FolderEntries(Folder), (std::vector<std::string>{"in.mp3", "out.mp3"}));
+    EXPECT_EQ(std::filesystem::status(Path("out.mp3")).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    // Through a link, the file it names is replaced and the link stays.
+    std::filesystem::create_symlink(Path("out.mp3"), Path("link.mp3"));
+    EXPECT_TRUE(Engine->SaveSegment(0, 30, Path("link.mp3"), NoTag(), TotalBytes, TotalMs));
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.mp3")));
+    EXPECT_EQ(ReadFile(Path("out.mp3")), Frames(2));
+}
+
+// A device or a FIFO as the output is not replaced by a file.
+TEST_F(EngineTest, OutputThatIsNoRegularFileGivesFalse) {
+    Engine->LoadFile(WriteFile("in.mp3", Frames(3)));
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    for (const std::string& OutFileName :
+         {std::string("/dev/full"), std::string("/dev/null"), Path("fifo")}) {
+        SCOPED_TRACE(OutFileName);
+        EXPECT_FALSE(Engine->SaveSegment(0, 100000, OutFileName, NoTag(), TotalBytes, TotalMs));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("fifo")));
 }
 
 size_t OpenFileCount() {
@@ -290,14 +346,17 @@ TEST_F(EngineTest, FilesAreClosedOnEveryWayOut) {
     const size_t Before = OpenFileCount();
 
     Engine->LoadFile(Short);
-    EXPECT_THROW(Engine->SaveSegment(0, 100000, Path("out.mp3"), NoTag(), TotalBytes, TotalMs), EReadError);
+    EXPECT_TRUE(Engine->SaveSegment(0, 100000, Path("out.mp3"), NoTag(), TotalBytes, TotalMs));
     Engine->LoadFile(Whole);
-    EXPECT_THROW(Engine->SaveSegment(0, 100000, "/dev/full", NoTag(), TotalBytes, TotalMs), EWriteError);
+    {
+        const TFullDisk Full(100);
+        EXPECT_THROW(Engine->SaveSegment(0, 100000, Path("out.mp3"), NoTag(), TotalBytes, TotalMs),
+                     EWriteError);
+    }
+    EXPECT_FALSE(Engine->SaveSegment(0, 100, "/dev/full", NoTag(), TotalBytes, TotalMs));
     EXPECT_FALSE(Engine->SaveSegment(0, 100, Path("no-such-folder/out.mp3"), NoTag(), TotalBytes, TotalMs));
     EXPECT_FALSE(Engine->SaveSegment(0, 100, Whole, NoTag(), TotalBytes, TotalMs));
     EXPECT_TRUE(Engine->SaveSegment(0, 100, Path("out.mp3"), NoTag(), TotalBytes, TotalMs));
-    Player->OpenError = "Could not determine type of stream.";
-    EXPECT_THROW(Engine->LoadFile(Whole), EMediaPlayerError);
     EXPECT_THROW(Engine->LoadFile(Folder), EFOpenError);
 
     EXPECT_EQ(OpenFileCount(), Before);
@@ -320,20 +379,6 @@ TEST_F(EngineTest, SaveLeavesThePlayerAlone) {
     Player->Log.clear();
     EXPECT_TRUE(Engine->SaveSegment(0, 30, Path("out.mp3"), NoTag(), TotalBytes, TotalMs));
     EXPECT_TRUE(Player->Log.empty());
-}
-
-TEST_F(EngineTest, SkipToTimeCountsAudioFramesOnly) {
-    WriteFile("in.mp3", Cat({WithMarker(Mpeg1Frame(9), 36, "Xing"), Frames(4)}));
-    TSourceFile Source(Path("in.mp3"));
-    int64_t SkippedBytes = -1;
-    int64_t SkippedMs = -1;
-    EXPECT_EQ(SkipToTime(Source, 0, SkippedBytes, SkippedMs), 0); // no step
-    EXPECT_EQ(SkippedBytes, 0);
-    EXPECT_EQ(SkippedMs, 0);
-    EXPECT_EQ(SkipToTime(Source, 60, SkippedBytes, SkippedMs), 4 * Mpeg1FrameBytes);
-    EXPECT_EQ(SkippedBytes, 3 * Mpeg1FrameBytes);
-    EXPECT_EQ(SkippedMs, 78);
-    EXPECT_EQ(Source.Position(), 4 * Mpeg1FrameBytes);
 }
 
 } // namespace

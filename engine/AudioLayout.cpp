@@ -1,0 +1,188 @@
+#include "AudioLayout.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+// The length of an ID3v2 tag at Offset (footer included), or 0 when none starts there.
+int64_t ID3v2TagBytes(TSourceFile& Source, int64_t Offset) {
+    uint8_t Head[10];
+    if (Source.ReadAt(Offset, Head, sizeof Head) < sizeof Head || std::memcmp(Head, "ID3", 3) != 0) return 0;
+    return 10 + int64_t{SynchsafeSize(Head + 6)} + ((Head[5] & 0x10) ? 10 : 0);
+}
+
+// The number of zero bytes from Start, up to Limit. False when only zero bytes follow.
+bool CountZeroBytes(TSourceFile& Source, int64_t Start, int64_t& ZeroBytes) {
+    const int64_t Remaining = std::max<int64_t>(Source.Size() - Start, 0);
+    ZeroBytes = Remaining;
+    int64_t Counted = 0;
+    while (Counted < Remaining) {
+        const uint8_t* Bytes = nullptr;
+        const size_t Available = Source.ViewAvailable(Start + Counted, Bytes);
+        if (Available == 0) return false; // the file shrank since it was opened
+        const size_t Look =
+            static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Available), Remaining - Counted));
+        for (size_t Index = 0; Index < Look; ++Index) {
+            if (Bytes[Index] != 0) {
+                ZeroBytes = Counted + static_cast<int64_t>(Index);
+                return true;
+            }
+        }
+        Counted += static_cast<int64_t>(Look);
+    }
+    return false;
+}
+
+uint32_t ReadLittleEndian32(const uint8_t* Bytes) {
+    return uint32_t{Bytes[0]} | (uint32_t{Bytes[1]} << 8) | (uint32_t{Bytes[2]} << 16) |
+           (uint32_t{Bytes[3]} << 24);
+}
+
+bool HeaderAt(TSourceFile& Source, int64_t Offset, int64_t AudioEnd, TFrameHeader& Header) {
+    uint8_t Head[4];
+    return Offset + 4 <= AudioEnd && Source.ReadAt(Offset, Head, sizeof Head) == sizeof Head &&
+           DecodeFrameHeader(Head, Header);
+}
+
+// Whether a header of Header's stream starts at Offset, or the audio ends there.
+bool FollowedBy(TSourceFile& Source, int64_t Offset, int64_t AudioEnd, const TFrameHeader& Header) {
+    if (Offset == AudioEnd) return true;
+    uint8_t Head[4];
+    TFrameHeader Next;
+    return Offset + 4 <= AudioEnd && Source.ReadAt(Offset, Head, sizeof Head) == sizeof Head &&
+           DecodeFrameHeaderLike(Head, Header, Next);
+}
+
+// A frame at Offset confirmed by the header after it (or by the end of the audio).
+bool ConfirmedFrame(TSourceFile& Source, int64_t Offset, int64_t AudioEnd, TFrameHeader& Header) {
+    uint8_t Head[4];
+    if (Offset + 4 > AudioEnd || Source.ReadAt(Offset, Head, sizeof Head) < sizeof Head) return false;
+    if (DecodeFrameHeader(Head, Header))
+        return Offset + Header.FrameBytes <= AudioEnd &&
+               FollowedBy(Source, Offset + Header.FrameBytes, AudioEnd, Header);
+    if (!DecodeFreeFormatHeader(Head, Header)) return false;
+    // Free format: the next header of the same stream, at a distance that the one after
+    // it repeats, gives the length. The longest free-format frame (640 kbit/s at 8 kHz)
+    // is under 6 kB.
+    constexpr int64_t MinFrameBytes = 21;
+    constexpr int64_t MaxFrameBytes = 6000;
+    for (int64_t Next = Offset + MinFrameBytes; Next < std::min(Offset + MaxFrameBytes, AudioEnd - 4);
+         ++Next) {
+        uint8_t NextHead[4];
+        TFrameHeader Second;
+        if (Source.ReadAt(Next, NextHead, 1) < 1 || NextHead[0] != 0xFF) continue;
+        if (Source.ReadAt(Next, NextHead, 4) < 4 || !DecodeFreeFormatHeader(NextHead, Second)) continue;
+        if (Second.VersionCode != Header.VersionCode || Second.Layer != Header.Layer ||
+            Second.SampleRateIndex != Header.SampleRateIndex)
+            continue;
+        TFrameHeader Measured = Header;
+        SetFreeFormatLength(Measured, static_cast<int32_t>(Next - Offset - Header.Padding));
+        TFrameHeader SecondMeasured;
+        if (!DecodeFrameHeaderLike(NextHead, Measured, SecondMeasured)) continue;
+        const int64_t Third = Next + SecondMeasured.FrameBytes;
+        if (Third <= AudioEnd && FollowedBy(Source, Third, AudioEnd, Measured)) {
+            Header = Measured;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool ReadLeadingTags(TSourceFile& Source, TLeadingTags& Tags) {
+    int64_t Offset = 0;
+    int64_t TagEnd = 0;
+    int64_t Zeros = 0;
+    for (;;) {
+        const int64_t TagBytes = ID3v2TagBytes(Source, Offset);
+        if (TagBytes == 0) break;
+        TagEnd = Offset + TagBytes;
+        Tags.ID3v2Size = static_cast<int32_t>(std::min<int64_t>(TagEnd, INT32_MAX));
+        const bool SomethingFollows = CountZeroBytes(Source, TagEnd, Zeros);
+        Tags.ZeroPadding = static_cast<int32_t>(std::min<int64_t>(Zeros, INT32_MAX));
+        if (!SomethingFollows) return false;
+        Offset = TagEnd + Zeros;
+        // Another tag after this one counts with it, padding included.
+        if (ID3v2TagBytes(Source, Offset) > 0) {
+            Tags.ID3v2Size = static_cast<int32_t>(std::min<int64_t>(Offset, INT32_MAX));
+            Tags.ZeroPadding = 0;
+        }
+    }
+    Tags.AudioStart = Offset;
+    return Offset < Source.Size();
+}
+
+TTrailingTags ReadTrailingTags(TSourceFile& Source, int64_t AudioStart) {
+    TTrailingTags Tags;
+    int64_t End = Source.Size();
+    uint8_t Bytes[32];
+    if (End - 128 >= AudioStart && Source.ReadAt(End - 128, Bytes, 3) == 3 &&
+        std::memcmp(Bytes, "TAG", 3) == 0) {
+        Tags.ID3v1Size = 128;
+        End -= 128;
+    }
+    // APE and Lyrics3v2 tags, in either order, before the ID3v1 tag.
+    for (bool Found = true; Found;) {
+        Found = false;
+        if (Tags.APESize == 0 && End - 32 >= AudioStart && Source.ReadAt(End - 32, Bytes, 32) == 32 &&
+            std::memcmp(Bytes, "APETAGEX", 8) == 0) {
+            // The size counts the items and the footer; a header before them is flagged.
+            int64_t TagBytes = std::max<int64_t>(ReadLittleEndian32(Bytes + 12), 32);
+            if (Bytes[23] & 0x80) TagBytes += 32;
+            if (End - TagBytes < AudioStart) TagBytes = 32; // a size that cannot be: the footer alone
+            Tags.APESize = static_cast<int32_t>(TagBytes);
+            End -= TagBytes;
+            Found = true;
+        }
+        if (Tags.Lyrics3Size == 0 && End - 15 >= AudioStart && Source.ReadAt(End - 15, Bytes, 15) == 15 &&
+            std::memcmp(Bytes + 6, "LYRICS200", 9) == 0 &&
+            std::all_of(Bytes, Bytes + 6, [](uint8_t Byte) { return Byte >= '0' && Byte <= '9'; })) {
+            int64_t TagBytes = 0; // six digits: the bytes from "LYRICSBEGIN" to the size field
+            for (int Index = 0; Index < 6; ++Index)
+                TagBytes = TagBytes * 10 + (Bytes[Index] - '0');
+            TagBytes += 15;
+            uint8_t Begin[11];
+            if (End - TagBytes >= AudioStart && Source.ReadAt(End - TagBytes, Begin, 11) == 11 &&
+                std::memcmp(Begin, "LYRICSBEGIN", 11) == 0) {
+                Tags.Lyrics3Size = static_cast<int32_t>(TagBytes);
+                End -= TagBytes;
+                Found = true;
+            }
+        }
+    }
+    Tags.AudioEnd = End;
+    return Tags;
+}
+
+bool FindFirstFrame(TSourceFile& Source, int64_t From, int64_t AudioEnd, int64_t& FrameStart,
+                    TFrameHeader& Header) {
+    // A header right at the start gives the file's facts, as long as it is no junk that a
+    // confirmed frame starts inside of: it may be a lone frame, or one followed by junk.
+    TFrameHeader AtStart;
+    const bool StartsWithHeader = HeaderAt(Source, From, AudioEnd, AtStart);
+    const int64_t SearchEnd = std::min(AudioEnd, From + FirstFrameSearchBytes);
+    for (int64_t Offset = From; Offset < SearchEnd; ++Offset) {
+        const uint8_t* Bytes = nullptr;
+        const size_t Available = Source.ViewAvailable(Offset, Bytes);
+        if (Available == 0) break;
+        const size_t Look =
+            static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Available), SearchEnd - Offset));
+        const void* Found = std::memchr(Bytes, 0xFF, Look);
+        if (!Found) {
+            Offset += static_cast<int64_t>(Look) - 1;
+            continue;
+        }
+        Offset += static_cast<const uint8_t*>(Found) - Bytes;
+        if (StartsWithHeader && Offset >= From + AtStart.FrameBytes) break;
+        if (ConfirmedFrame(Source, Offset, AudioEnd, Header)) {
+            FrameStart = Offset;
+            return true;
+        }
+    }
+    FrameStart = From;
+    Header = AtStart;
+    return StartsWithHeader;
+}
