@@ -202,7 +202,9 @@ void TFrmMP3Editor::ShowOpenedFile() {
     Label18->SetCaption(FormatEncoding(Info.Version, Info.Layer));
     Label19->SetCaption(Info.Mono ? Messages.Ms_Mono : Messages.Ms_Stereo);
     Label20->SetCaption(QString::number(Info.SampleRate) + QStringLiteral(" Hz"));
-    Label21->SetCaption(QString::number(Info.Bitrate) + QStringLiteral(" Kbps"));
+    // A file whose frames vary in bitrate shows its average, not its first frame's.
+    const int32_t ShownBitrate = Info.VariableBitrate ? Info.AverageBitrate : Info.Bitrate;
+    Label21->SetCaption(QString::number(ShownBitrate) + QStringLiteral(" Kbps"));
     Label22->SetCaption(FormatPosition(Info.Length));
     Label24->SetCaption(FormatFileSize(Info.FileSize));
 

@@ -37,7 +37,11 @@ std::string FullPath(const std::string& FileName);
 // a file frame by frame costs one system call per window, not one per frame.
 class TSourceFile {
 public:
+#ifdef CLIPVANE_SOURCE_WINDOW_BYTES
+    static constexpr size_t WindowBytes = CLIPVANE_SOURCE_WINDOW_BYTES; // the fuzz build's
+#else
     static constexpr size_t WindowBytes = 256 * 1024;
+#endif
 
     // Throws EFOpenError, also for a directory ("Is a directory") or for a FIFO, a
     // device or a socket ("Not a regular file").
@@ -46,13 +50,25 @@ public:
     TSourceFile(const TSourceFile&) = delete;
     TSourceFile& operator=(const TSourceFile&) = delete;
 
-    int Fd() const { return FileHandle; }
-    int64_t Size() const { return FileSize; }
-    dev_t Device() const { return FileDevice; }
-    ino_t Inode() const { return FileInode; }
+    int Fd() const {
+        return FileHandle;
+    }
+    int64_t Size() const {
+        return FileSize;
+    }
+    dev_t Device() const {
+        return FileDevice;
+    }
+    ino_t Inode() const {
+        return FileInode;
+    }
 
-    int64_t Position() const { return CurrentPosition; }
-    void SetPosition(int64_t Offset) { CurrentPosition = Offset; }
+    int64_t Position() const {
+        return CurrentPosition;
+    }
+    void SetPosition(int64_t Offset) {
+        CurrentPosition = Offset;
+    }
 
     // The bytes from Offset to the end of the window (refilled there when needed);
     // 0 at or past the end of the file. Throws EReadError.

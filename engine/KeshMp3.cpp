@@ -62,6 +62,7 @@ void TKeshMP3::LoadFile(const std::string& FileName) {
     Player->Close();
     Info = TMp3DataInfo{};
     Info.FileName = FileName;
+    PreviewLeadMs = 0;
 
     TSourceFile Source(FileName);
     Info.FileSize = Source.Size();
@@ -138,12 +139,19 @@ void TKeshMP3::CountFrames(TSourceFile& Source) {
                               : Info.Bitrate;
 
     TXingHeader Xing;
-    if (Info.Xing && ReadXingHeader(Source, Info.AudioStart, Reference, Xing) && Xing.HasLame &&
-        (Xing.Flags & XingFramesFlag) && Xing.Frames == Info.AudioFrames &&
-        int64_t{Xing.EncoderDelay} + Xing.EncoderPadding < FrameSamples) {
-        Info.LameHeader = true;
-        Info.EncoderDelay = Xing.EncoderDelay;
-        Info.EncoderPadding = Xing.EncoderPadding;
+    if (Info.Xing && ReadXingHeader(Source, Info.AudioStart, Reference, Xing) && Xing.HasLame) {
+        if ((Xing.Flags & XingFramesFlag) && Xing.Frames == Info.AudioFrames &&
+            int64_t{Xing.EncoderDelay} + Xing.EncoderPadding < FrameSamples) {
+            Info.LameHeader = true;
+            Info.EncoderDelay = Xing.EncoderDelay;
+            Info.EncoderPadding = Xing.EncoderPadding;
+        } else {
+            // Counts that do not hold (joined or cut files): the player still skips the
+            // delay at the start, which the timeline keeps.
+            PreviewLeadMs =
+                ((int64_t{Xing.EncoderDelay} + DecoderDelaySamples) * 1000 + Info.SampleRate / 2) /
+                Info.SampleRate;
+        }
     }
     Info.TotalSamples = FrameSamples - Info.EncoderDelay - Info.EncoderPadding;
     // Rounded up, so that an end mark at the length takes every sample.
@@ -211,6 +219,10 @@ bool TKeshMP3::PlayRange(int64_t FromMs, int64_t ToMs) {
     Player->Close();
     Player->SetFileName(Info.FileName);
     Player->Open();
+    if (PreviewLeadMs > 0) {
+        FromMs = std::max<int64_t>(FromMs - PreviewLeadMs, 0);
+        ToMs = std::max<int64_t>(ToMs - PreviewLeadMs, 0);
+    }
     // The player counts in signed 32-bit milliseconds: it gets the low 32 bits.
     Player->Seek(static_cast<int32_t>(static_cast<uint32_t>(FromMs)));
     Player->SetEndPos(static_cast<int32_t>(static_cast<uint32_t>(ToMs)));
@@ -224,7 +236,7 @@ void TKeshMP3::StopPlay() {
 
 int64_t TKeshMP3::GetPlayPosition() {
     if (Player->Mode() != TPlayerMode::Playing) return -1;
-    return Player->Position();
+    return Player->Position() + PreviewLeadMs;
 }
 
 bool TKeshMP3::IsStopped() {

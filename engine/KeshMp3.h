@@ -84,6 +84,9 @@ private:
     void WholeFramesOf(int32_t StartMs, int32_t EndMs, int64_t& FirstFrame, int64_t& EndFrame) const;
 
     std::unique_ptr<TMediaPlayer> Player;
+    // How far the player's clock runs behind the timeline, in ms: GStreamer takes a LAME
+    // header's delay off whatever its frame count, the timeline only when the count holds.
+    int64_t PreviewLeadMs = 0;
 };
 
 extern const std::array<const char*, 148> Genres;

@@ -117,8 +117,9 @@ bool DecodeFreeFormatHeader(const uint8_t* Bytes, TFrameHeader& Header) {
 void SetFreeFormatLength(TFrameHeader& Header, int32_t UnpaddedBytes) {
     Header.FrameBytes = UnpaddedBytes + Header.Padding;
     // Bytes per frame = SamplesPerFrame / 8 * bitrate / sample rate, solved for the bitrate.
-    Header.Bitrate = static_cast<int32_t>(int64_t{UnpaddedBytes} * 8 * Header.SampleRate /
-                                          (int64_t{Header.SamplesPerFrame} * 1000));
+    const int64_t FrameUnits = int64_t{Header.SamplesPerFrame} * 1000;
+    Header.Bitrate =
+        static_cast<int32_t>((int64_t{UnpaddedBytes} * 8 * Header.SampleRate + FrameUnits / 2) / FrameUnits);
 }
 
 bool IsInfoTagMarker(const uint8_t* BytesAt36, const uint8_t* BytesAtInfoOffset) {

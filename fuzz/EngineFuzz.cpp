@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to LoadFile and SaveSegment as a file on disk. The first two
 // bytes also choose the start of the cut. Besides crashes, it checks that the output
-// holds exactly the frames counted plus the tag.
+// holds exactly the frames counted plus the tag. The fuzz build reads sources through a
+// small window (see engine/CMakeLists.txt), so that inputs of a few kilobytes already
+// make the walker refill it at every kind of place.
 
 #include <cstdint>
 #include <cstdio>
@@ -48,18 +50,18 @@ void CheckCut(TKeshMP3& Engine, int32_t StartMs, int32_t EndMs, const TID3v1Tag&
               const std::string& Out) {
     int64_t TotalBytes = -1;
     int64_t TotalMs = -1;
-    try {
-        if (!Engine.SaveSegment(StartMs, EndMs, Out, Tag, TotalBytes, TotalMs)) {
-            if (Engine.Info.Valid) std::abort(); // the source is there and the output can be created
-            return;
-        }
-    } catch (const EReadError&) {
-        return; // a frame cut short by the end of the file
+    // A frame cut short is left out, so no error may come from a file that is all there.
+    if (!Engine.SaveSegment(StartMs, EndMs, Out, Tag, TotalBytes, TotalMs)) {
+        if (Engine.Info.Valid) std::abort(); // the source is there and the output can be created
+        return;
     }
     const auto OutBytes = static_cast<int64_t>(std::filesystem::file_size(Out));
-    // The tag is appended, or replaces a copied tag that ends the frames.
-    if (OutBytes != TotalBytes + 128 && OutBytes != TotalBytes) std::abort();
-    if (TotalBytes > Engine.Info.FileSize || TotalMs < 0) std::abort();
+    const bool Tagged = Tag.Header[0] == 'T';
+    if (OutBytes != TotalBytes + (Tagged ? 128 : 0)) std::abort();
+    // Only bytes of the audio are copied, and the timeline holds them.
+    const TMp3DataInfo& Info = Engine.Info;
+    if (TotalBytes > Info.AudioEnd - Info.AudioStart || TotalMs < 0 || Info.TotalSamples < 0) std::abort();
+    if (Info.AudioStart < 0 || Info.AudioEnd > Info.FileSize || Info.AudioStart > Info.AudioEnd) std::abort();
 }
 
 } // namespace

@@ -43,6 +43,30 @@ TEST_F(PlaybackTest, ArgumentsAreCutToTheirLow32Bits) {
     EXPECT_EQ(Player->Log[10], "SetEndPos -2");
 }
 
+// Two LAME files joined: the first one's header does not count the frames of both, so
+// the timeline keeps its delay; GStreamer takes it off (576 + 529 samples, 25 ms), and
+// the preview's positions are moved onto the timeline.
+TEST_F(PlaybackTest, PreviewOfJoinedLameFilesStaysOnTheTimeline) {
+    const TBytes Lame = ReadFile(std::string(CLIPVANE_TEST_DATA_DIR) + "/mpeg1-44k-stereo.mp3");
+    Engine->LoadFile(WriteFile("joined.mp3", Cat({Lame, Lame})));
+    ASSERT_FALSE(Engine->Info.LameHeader);
+    Player->Log.clear();
+    EXPECT_TRUE(Engine->PlayRange(1000, 2000));
+    EXPECT_EQ(Player->Log[3], "Seek 975");
+    EXPECT_EQ(Player->Log[4], "SetEndPos 1975");
+    Player->PositionMs = 1000;
+    EXPECT_EQ(Engine->GetPlayPosition(), 1025);
+    EXPECT_TRUE(Engine->PlayRange(10, 20)); // before the player's first sample: from its start
+    EXPECT_EQ(Player->Log[9], "Seek 0");
+    EXPECT_EQ(Player->Log[10], "SetEndPos 0");
+
+    // A single LAME file: the player and the timeline agree.
+    Engine->LoadFile(std::string(CLIPVANE_TEST_DATA_DIR) + "/mpeg1-44k-stereo.mp3");
+    Player->Log.clear();
+    EXPECT_TRUE(Engine->PlayRange(500, 600));
+    EXPECT_EQ(Player->Log[3], "Seek 500");
+}
+
 TEST_F(PlaybackTest, NoMp3MeansNoPlayback) {
     Engine->LoadFile(WriteFile("junk.mp3", TBytes(1000, 0x20)));
     Player->Log.clear();

@@ -62,10 +62,10 @@ protected:
     std::unique_ptr<TKeshMP3> Engine;
 };
 
-TEST_F(EnginePlayback, LoadFileReadsThePlayLengthAndClosesThePlayer) {
+TEST_F(EnginePlayback, LoadFileCountsThePlayLengthAndClosesThePlayer) {
     Engine->LoadFile(DataFile("play-3s.mp3"));
     ASSERT_TRUE(Engine->Info.Valid);
-    EXPECT_NEAR(Engine->Info.Length, 3030, 40);
+    EXPECT_EQ(Engine->Info.Length, 3031); // 116 frames of 1152 samples at 44100 Hz, no LAME header
     EXPECT_FALSE(Player->IsOpen());
     EXPECT_TRUE(Engine->IsStopped());
     EXPECT_EQ(Engine->GetPlayPosition(), -1);
@@ -130,7 +130,7 @@ TEST_F(EnginePlayback, LoadFileWhilePlayingStopsThePreviewAndReadsTheNewLength) 
     Engine->LoadFile(DataFile("play-3s.mp3"));
     ASSERT_TRUE(Engine->PlayRange(0, 3000));
     Engine->LoadFile(DataFile("mpeg1-44k-stereo-id3v1.mp3"));
-    EXPECT_NEAR(Engine->Info.Length, 1000, 40);
+    EXPECT_EQ(Engine->Info.Length, 1000); // the LAME header's delay and padding taken off
     EXPECT_FALSE(Player->IsOpen());
     EXPECT_TRUE(Engine->IsStopped());
     EXPECT_EQ(Engine->GetPlayPosition(), -1);
@@ -143,8 +143,9 @@ TEST_F(EnginePlayback, WithoutAnAnalysedFileNothingPlays) {
 }
 
 // One frame header and nothing after it: the analysis finds a frame, but the media
-// layer cannot make audio of it. Its error reaches the caller and no device stays open.
-TEST_F(EnginePlayback, MediaErrorOfLoadFileReachesTheCallerWithNoDeviceOpen) {
+// layer cannot make audio of it. Its error reaches the caller of the preview and no
+// device stays open.
+TEST_F(EnginePlayback, MediaErrorOfAPreviewReachesTheCallerWithNoDeviceOpen) {
     const auto Path = std::filesystem::temp_directory_path() /
                       ("clipvane-lone-header-" + std::to_string(::getpid()) + ".mp3");
     {
@@ -153,9 +154,12 @@ TEST_F(EnginePlayback, MediaErrorOfLoadFileReachesTheCallerWithNoDeviceOpen) {
     }
     Engine->LoadFile(DataFile("play-3s.mp3"));
     ASSERT_TRUE(Engine->PlayRange(0, 3000));
+    Engine->LoadFile(Path.string());
+    EXPECT_TRUE(Engine->Info.Valid);
+    EXPECT_FALSE(Player->IsOpen());
     try {
-        Engine->LoadFile(Path.string());
-        ADD_FAILURE() << "no error; valid: " << Engine->Info.Valid;
+        Engine->PlayRange(0, 1000);
+        ADD_FAILURE() << "no error";
     } catch (const EMediaPlayerError& Error) {
         EXPECT_STRNE(Error.what(), "");
     }

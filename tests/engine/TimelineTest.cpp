@@ -1,0 +1,96 @@
+// The timeline: the length counted from the frames, on the samples that a gapless
+// decoder plays (the LAME header's delay and padding taken off when its counts match).
+
+#include "Mp3Fixtures.h"
+
+namespace {
+
+std::string DataFile(const char* Name) {
+    return std::string(CLIPVANE_TEST_DATA_DIR) + "/" + Name;
+}
+
+TEST_F(EngineTest, LengthComesFromTheFrames) {
+    struct TCase {
+        const char* Name;
+        TBytes Source;
+        bool LameHeader, VariableBitrate;
+        int64_t AudioFrames, TotalSamples, Length;
+    };
+    const TBytes Lame = ReadFile(DataFile("mpeg1-44k-stereo.mp3"));
+    TBytes LameShort = Lame; // one frame fewer than its header counts: the last one (208 or 209 bytes) gone
+    LameShort.resize(Lame.size() - (Lame[Lame.size() - 208] == 0xFF ? 208 : 209));
+    const TCase Cases[] = {
+        // 40 frames of 1152 samples, delay 576, padding 1404: the 1 s of audio encoded.
+        {"LAME header", Lame, true, false, 40, 44100, 1000},
+        {"LAME header, with ID3v1", ReadFile(DataFile("mpeg1-44k-stereo-id3v1.mp3")), true, false, 40, 44100,
+         1000},
+        {"MPEG-2", ReadFile(DataFile("mpeg2-22k-mono.mp3")), true, false, 41, 22050, 1000},
+        {"MPEG-2.5", ReadFile(DataFile("mpeg25-8k-mono.mp3")), true, false, 16, 8000, 1000},
+        {"no header frame", ReadFile(DataFile("play-3s.mp3")), false, false, 116, 116 * 1152, 3031},
+        {"VBR with a header", ReadFile(DataFile("mpeg1-44k-vbr.mp3")), true, true, 40, 44100, 1000},
+        {"VBR without a header", ReadFile(DataFile("mpeg1-44k-vbr-noheader.mp3")), false, true, 40, 46080,
+         1045},
+        // The counts of the first file's header do not hold for the two: no delay taken off.
+        {"two joined files", Cat({Lame, Lame}), false, false, 80, 80 * 1152, 2090},
+        {"header counts more frames than there are", LameShort, false, false, 39, 39 * 1152, 1019},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Engine->LoadFile(WriteFile("in.mp3", Case.Source));
+        const TMp3DataInfo& Info = Engine->Info;
+        ASSERT_TRUE(Info.Valid);
+        EXPECT_EQ(Info.LameHeader, Case.LameHeader);
+        EXPECT_EQ(Info.VariableBitrate, Case.VariableBitrate);
+        EXPECT_EQ(Info.AudioFrames, Case.AudioFrames);
+        EXPECT_EQ(Info.TotalSamples, Case.TotalSamples);
+        EXPECT_EQ(Info.Length, Case.Length);
+        if (Case.LameHeader) {
+            EXPECT_EQ(Info.EncoderDelay, 576);
+            EXPECT_EQ(Info.TotalSamples, Info.AudioFrames * Info.SamplesPerFrame - 576 - Info.EncoderPadding);
+        } else {
+            EXPECT_EQ(Info.EncoderDelay + Info.EncoderPadding, 0);
+        }
+    }
+}
+
+TEST_F(EngineTest, AverageBitrateOfFramesThatVary) {
+    // 48000 Hz frames of 128 and 160 kbit/s: 384 and 480 bytes, 24 ms each.
+    const TBytes Mixed =
+        Cat({Frame({0xFF, 0xFB, 0x94, 0x00}, 384, 1), Frame({0xFF, 0xFB, 0xA4, 0x00}, 480, 2),
+             Frame({0xFF, 0xFB, 0xA4, 0x00}, 480, 3), Frame({0xFF, 0xFB, 0x94, 0x00}, 384, 4)});
+    Engine->LoadFile(WriteFile("in.mp3", Mixed));
+    EXPECT_EQ(Engine->Info.Bitrate, 128); // the first frame's
+    EXPECT_TRUE(Engine->Info.VariableBitrate);
+    EXPECT_EQ(Engine->Info.AverageBitrate, 144);
+    EXPECT_EQ(Engine->Info.Length, 96);
+
+    Engine->LoadFile(WriteFile("in.mp3", Frames(5)));
+    EXPECT_FALSE(Engine->Info.VariableBitrate);
+    EXPECT_EQ(Engine->Info.AverageBitrate, 128);
+
+    // An encoder's VBR file: the header frame is not counted.
+    Engine->LoadFile(DataFile("mpeg1-44k-vbr.mp3"));
+    const int64_t Bytes = Engine->Info.FileSize - Engine->Info.FrameSize;
+    EXPECT_EQ(Engine->Info.AverageBitrate, (Bytes * 8 * 44100 / (40 * 1152) + 500) / 1000);
+    EXPECT_NE(Engine->Info.AverageBitrate, Engine->Info.Bitrate);
+}
+
+// Whole frames on the timeline: with a LAME header, frame k starts at timeline sample
+// k * 1152 - (576 + 529). A start mark at 0.5 s (sample 22050) takes the first frame that
+// starts at or after it: frame 21 (sample 23087; frame 20 starts at 21935).
+TEST_F(EngineTest, WholeFramesAreChosenOnTheTimeline) {
+    const TBytes Lame = ReadFile(DataFile("mpeg1-44k-stereo.mp3"));
+    Engine->LoadFile(WriteFile("in.mp3", Lame));
+    ASSERT_TRUE(Engine->Info.LameHeader);
+    ASSERT_TRUE(Engine->SaveSegment(500, 1000, Path("out.mp3"), NoTag(), TotalBytes, TotalMs));
+    const TBytes Output = ReadFile(Path("out.mp3"));
+    // The audio frames are 208 or 209 bytes; frame 21 is the 22nd after the header frame.
+    EXPECT_EQ(TotalMs, 19 * 1152 * 1000 / 44100); // frames 21 to 39
+    EXPECT_EQ(TBytes(Lame.end() - static_cast<std::ptrdiff_t>(Output.size()), Lame.end()), Output);
+    // The default marks take every frame.
+    ASSERT_TRUE(Engine->SaveSegment(0, static_cast<int32_t>(Engine->Info.Length), Path("out.mp3"), NoTag(),
+                                    TotalBytes, TotalMs));
+    EXPECT_EQ(TotalBytes, static_cast<int64_t>(Lame.size()) - Engine->Info.FrameSize);
+}
+
+} // namespace
