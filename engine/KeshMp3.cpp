@@ -218,6 +218,7 @@ bool TKeshMP3::PlayRange(int64_t FromMs, int64_t ToMs) {
     if (!Info.Valid) return false;
     Player->Close();
     Player->SetFileName(Info.FileName);
+    Player->SetAudioStart(Info.AudioStart);
     Player->Open();
     if (PreviewLeadMs > 0) {
         FromMs = std::max<int64_t>(FromMs - PreviewLeadMs, 0);

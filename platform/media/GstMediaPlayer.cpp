@@ -7,17 +7,27 @@
 #include "MediaPlayer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-// How long opening may take to decode the first audio, and a seek to settle.
-constexpr GstClockTime PrerollTimeoutNs = 5 * GST_SECOND;
-constexpr GstClockTime SeekTimeoutNs = 5 * GST_SECOND;
+// How long opening may take to decode the first audio, and a seek to settle: enough
+// for a slow disk or a network share that has to wake up.
+constexpr GstClockTime PrerollTimeoutNs = 30 * GST_SECOND;
+constexpr GstClockTime SeekTimeoutNs = 30 * GST_SECOND;
+// From this size on, the bytes before the audio (an ID3v2 tag with pictures) are not
+// handed to GStreamer, whose tag reader would hold all of them in memory at once.
+constexpr int64_t SkippedTagBytes = 1024 * 1024;
+constexpr guint ReadChunkBytes = 64 * 1024;
 // Seek stop value meaning "up to the end of the stream".
 constexpr gint64 NoStop = -1;
 
@@ -60,6 +70,68 @@ void OnNoMorePads(GstElement* Decoder, gpointer OutputBin) {
     gst_element_post_message(Decoder, gst_message_new_error(GST_OBJECT(Decoder), Error.get(), nullptr));
 }
 
+// The bytes of a file from its audio on, handed to an appsrc in random-access mode:
+// GStreamer sees a stream that begins with the first frame.
+class TAudioReader {
+public:
+    TAudioReader(const std::string& FileName, int64_t AudioStart) : AudioStart(AudioStart) {
+        Handle = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat Status {};
+        if (Handle >= 0 && ::fstat(Handle, &Status) == 0)
+            AudioBytes = std::max<int64_t>(Status.st_size - AudioStart, 0);
+    }
+    ~TAudioReader() {
+        if (Handle >= 0) ::close(Handle);
+    }
+    TAudioReader(const TAudioReader&) = delete;
+    TAudioReader& operator=(const TAudioReader&) = delete;
+
+    bool IsOpen() const { return Handle >= 0; }
+    int64_t Size() const { return AudioBytes; }
+
+    static void NeedData(GstElement* Source, guint Length, gpointer Self) {
+        static_cast<TAudioReader*>(Self)->Push(Source, Length);
+    }
+    static gboolean SeekData(GstElement* /*Source*/, guint64 Offset, gpointer Self) {
+        auto* Reader = static_cast<TAudioReader*>(Self);
+        const std::lock_guard<std::mutex> Lock(Reader->Guard);
+        Reader->Offset = static_cast<int64_t>(Offset);
+        return TRUE;
+    }
+
+private:
+    void Push(GstElement* Source, guint Length) {
+        const std::lock_guard<std::mutex> Lock(Guard);
+        const guint Want = Length > 0 && Length < ReadChunkBytes * 4 ? Length : ReadChunkBytes;
+        GstBuffer* Buffer = gst_buffer_new_allocate(nullptr, Want, nullptr);
+        GstMapInfo Map;
+        ssize_t Got = -1;
+        if (gst_buffer_map(Buffer, &Map, GST_MAP_WRITE)) {
+            do
+                Got = ::pread(Handle, Map.data, Want, AudioStart + Offset);
+            while (Got < 0 && errno == EINTR);
+            gst_buffer_unmap(Buffer, &Map);
+        }
+        GstFlowReturn Flow = GST_FLOW_OK;
+        if (Got <= 0) {
+            gst_buffer_unref(Buffer);
+            g_signal_emit_by_name(Source, "end-of-stream", &Flow);
+            return;
+        }
+        gst_buffer_set_size(Buffer, Got);
+        GST_BUFFER_OFFSET(Buffer) = static_cast<guint64>(Offset);
+        Offset += Got;
+        g_signal_emit_by_name(Source, "push-buffer", Buffer, &Flow);
+        gst_buffer_unref(Buffer);
+    }
+
+    int Handle = -1;
+    const int64_t AudioStart;
+    int64_t AudioBytes = 0;
+    std::mutex Guard;
+    int64_t Offset = 0;
+};
+
 class TGstMediaPlayer final : public TMediaPlayer {
 public:
     explicit TGstMediaPlayer(std::string AudioSink) : AudioSink(std::move(AudioSink)) { InitGStreamerOnce(); }
@@ -68,7 +140,11 @@ public:
     TGstMediaPlayer(const TGstMediaPlayer&) = delete;
     TGstMediaPlayer& operator=(const TGstMediaPlayer&) = delete;
 
-    void SetFileName(const std::string& Name) override { FileName = Name; }
+    void SetFileName(const std::string& Name) override {
+        FileName = Name;
+        AudioStart = 0;
+    }
+    void SetAudioStart(int64_t Offset) override { AudioStart = Offset; }
 
     void Open() override {
         Close();
@@ -143,17 +219,22 @@ public:
     }
 
     void Close() override {
-        if (!Pipeline) return;
+        if (!Pipeline) {
+            Reader.reset();
+            return;
+        }
         gst_element_set_state(Pipeline.get(), GST_STATE_NULL);
         Bus.reset();
         Pipeline.reset();
+        Reader.reset(); // after the pipeline, whose source called it
         Playing = false;
     }
 
 private:
     void BuildPipeline() {
         auto NewPipeline = AdoptFloating(gst_pipeline_new("clipvane-player"));
-        auto Source = AdoptFloating(gst_element_factory_make("filesrc", nullptr));
+        const bool SkipTag = AudioStart >= SkippedTagBytes;
+        auto Source = AdoptFloating(gst_element_factory_make(SkipTag ? "appsrc" : "filesrc", nullptr));
         auto Decoder = AdoptFloating(gst_element_factory_make("decodebin", nullptr));
         if (!NewPipeline || !Source || !Decoder)
             throw EMediaPlayerError("The GStreamer elements filesrc and decodebin are not available.");
@@ -167,7 +248,17 @@ private:
             throw EMediaPlayerError(Error && Error->message ? Error->message
                                                             : "The audio output cannot be made.");
 
-        g_object_set(Source.get(), "location", FileName.c_str(), nullptr);
+        if (SkipTag) {
+            Reader = std::make_unique<TAudioReader>(FileName, AudioStart);
+            if (!Reader->IsOpen()) throw EMediaPlayerError("The file cannot be opened.");
+            gst_util_set_object_arg(G_OBJECT(Source.get()), "stream-type", "random-access");
+            gst_util_set_object_arg(G_OBJECT(Source.get()), "format", "bytes");
+            g_object_set(Source.get(), "size", static_cast<gint64>(Reader->Size()), nullptr);
+            g_signal_connect(Source.get(), "need-data", G_CALLBACK(TAudioReader::NeedData), Reader.get());
+            g_signal_connect(Source.get(), "seek-data", G_CALLBACK(TAudioReader::SeekData), Reader.get());
+        } else {
+            g_object_set(Source.get(), "location", FileName.c_str(), nullptr);
+        }
         gst_bin_add_many(GST_BIN(NewPipeline.get()), Source.get(), Decoder.get(), Output.get(), nullptr);
         if (!gst_element_link(Source.get(), Decoder.get()))
             throw EMediaPlayerError("The file source cannot be linked to the decoder.");
@@ -300,6 +391,8 @@ private:
 
     const std::string AudioSink;
     std::string FileName;
+    int64_t AudioStart = 0;
+    std::unique_ptr<TAudioReader> Reader;
     TGstObjectPtr<GstElement> Pipeline;
     TGstObjectPtr<GstBus> Bus;
     int32_t EndMs = -1;

@@ -31,6 +31,9 @@ public:
 
     // Names the file for the next Open.
     virtual void SetFileName(const std::string& FileName) = 0;
+    // Where the audio of that file begins: the bytes before it (a tag) are no audio and
+    // need not be read. Positions and lengths stay those of the audio.
+    virtual void SetAudioStart(int64_t Offset) { (void)Offset; }
     // Closes an open device first, then opens the named file and waits until it is
     // ready. Throws EMediaPlayerError; no device is open after a failure.
     virtual void Open() = 0;

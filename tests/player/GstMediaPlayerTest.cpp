@@ -213,6 +213,47 @@ TEST(Player, OpeningAgainStopsThePreviewOfTheFirstFile) {
     EXPECT_NEAR(Player->Position(), 0, 2);
 }
 
+// A file behind an ID3v2 tag of several megabytes (cover pictures): the player reads
+// from the audio's first byte on and plays it as the file without the tag.
+TEST(Player, PlaysTheAudioBehindAHugeTag) {
+    const fs::path Path =
+        fs::temp_directory_path() / ("clipvane-huge-tag-" + std::to_string(::getpid()) + ".mp3");
+    const int64_t TagBytes = 10 + 3 * 1024 * 1024;
+    {
+        std::ofstream Out(Path, std::ios::binary);
+        const uint32_t Body = static_cast<uint32_t>(TagBytes - 10);
+        const char Header[10] = {'I',
+                                 'D',
+                                 '3',
+                                 3,
+                                 0,
+                                 0,
+                                 static_cast<char>((Body >> 21) & 0x7F),
+                                 static_cast<char>((Body >> 14) & 0x7F),
+                                 static_cast<char>((Body >> 7) & 0x7F),
+                                 static_cast<char>(Body & 0x7F)};
+        Out.write(Header, sizeof Header);
+        Out << std::string(Body, '\x20');
+        std::ifstream In(DataFile("play-3s.mp3"), std::ios::binary);
+        Out << In.rdbuf();
+    }
+    auto Player = CreateGstMediaPlayer(SilentSink);
+    Player->SetFileName(Path.string());
+    Player->SetAudioStart(TagBytes);
+    Player->Open();
+    EXPECT_NEAR(Player->Length(), 3030, 80);
+    Player->Seek(2000);
+    EXPECT_NEAR(Player->Position(), 2000, 2);
+    Player->SetEndPos(2300);
+    Player->Play();
+    EXPECT_EQ(Player->Mode(), TPlayerMode::Playing);
+    ASSERT_TRUE(WaitUntilStopped(*Player, 2s));
+    EXPECT_NEAR(Player->Position(), 2300, 50);
+    Player->Close();
+    ExpectNoDevice(*Player);
+    fs::remove(Path);
+}
+
 TEST(Player, DestroyingAPlayingPlayerStopsIt) {
     auto Player = OpenPlayer("play-3s.mp3");
     Player->Play();
