@@ -28,7 +28,7 @@ TEST_F(WindowTest, MarksFollowTheBarAndMarkersMoveTheBarBack) {
     Window->BtnMarkStart->click();
     EXPECT_EQ(Window->MarkStart, Length / 2);
     EXPECT_EQ(Window->ImageStart->Left(), MarkerPlaceOf(*Window, Length / 2));
-    EXPECT_EQ(Window->ImageStart->Left(), 136 + 212); // in the middle: 423 / 2 rounds to 212 or 211
+    EXPECT_NEAR(Window->ImageStart->Left(), 136 + 212, 1); // in the middle: 423 / 2 rounds to 212 or 211
     EXPECT_EQ(Window->ImageStart->Hint(), FormatPosition(Length / 2));
     EXPECT_EQ(Window->Label2->Caption(), FormatPosition(Length / 2));
 
