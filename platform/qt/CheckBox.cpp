@@ -1,6 +1,7 @@
 #include "CheckBox.h"
 
 #include "Colors.h"
+#include "FlatFrame.h"
 
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -46,8 +47,7 @@ void TCheckBox::paintEvent(QPaintEvent*) {
         Fill.setColorAt(1, Qt::white);
     }
     Painter.fillRect(Box.adjusted(1, 1, -1, -1), Fill);
-    Painter.setPen(!Enabled ? DisabledFrameColor() : Hot ? HotFrameColor() : FlatFrameColor());
-    Painter.drawRect(Box.adjusted(0, 0, -1, -1));
+    DrawFlatFrame(Painter, Box, !Enabled ? DisabledFrameColor() : Hot ? HotFrameColor() : FlatFrameColor());
 
     if (isChecked()) {
         // A tick in two strokes, antialiased.

@@ -1,6 +1,7 @@
 #include "ComboBox.h"
 
 #include "Colors.h"
+#include "FlatFrame.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
@@ -134,8 +135,8 @@ void TComboBox::paintEvent(QPaintEvent*) {
     Face.setColorAt(0, Hot ? QColor(0xF5, 0xFB, 0xFE) : QColor(0xFA, 0xFC, 0xFE));
     Face.setColorAt(1, Hot ? QColor(0xD2, 0xEA, 0xF8) : QColor(0xE6, 0xF2, 0xF9));
     if (Enabled) Painter.fillRect(Button, Face);
-    Painter.setPen(Enabled ? (Hot ? HotFrameColor() : FlatFrameColor()) : DisabledFrameColor());
-    Painter.drawLine(Button.topLeft() - QPoint(1, 0), Button.bottomLeft() - QPoint(1, 0));
+    Painter.fillRect(QRect(Button.left() - 1, Button.top(), 1, Button.height()),
+                     Enabled ? (Hot ? HotFrameColor() : FlatFrameColor()) : DisabledFrameColor());
     const QPoint Tip(Button.center().x() + 1, Button.center().y() + 2);
     Painter.setRenderHint(QPainter::Antialiasing);
     Painter.setPen(Qt::NoPen);
@@ -154,8 +155,8 @@ void TComboBox::paintEvent(QPaintEvent*) {
     Painter.drawText(Text.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
                      fontMetrics().elidedText(currentText(), Qt::ElideRight, Text.width() - 5));
 
-    Painter.setPen(Enabled ? (Hot || hasFocus() ? HotFrameColor() : FlatFrameColor()) : FlatFrameColor());
-    Painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    DrawFlatFrame(Painter, rect(),
+                  Enabled ? (Hot || hasFocus() ? HotFrameColor() : FlatFrameColor()) : FlatFrameColor());
 }
 
 void TComboBox::enterEvent(QEnterEvent* Event) {

@@ -1,6 +1,7 @@
 #include "Edit.h"
 
 #include "Colors.h"
+#include "FlatFrame.h"
 
 #include <QPainter>
 
@@ -60,8 +61,7 @@ void TEdit::paintEvent(QPaintEvent* Event) {
     // The flat one-pixel frame; a deeper blue while the mouse is over it or it has the focus.
     QPainter Frame(this);
     const bool Hot = isEnabled() && (FHot || hasFocus());
-    Frame.setPen(Hot ? HotFrameColor() : FlatFrameColor());
-    Frame.drawRect(rect().adjusted(0, 0, -1, -1));
+    DrawFlatFrame(Frame, rect(), Hot ? HotFrameColor() : FlatFrameColor());
 }
 
 void TEdit::enterEvent(QEnterEvent* Event) {

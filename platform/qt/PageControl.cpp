@@ -1,6 +1,7 @@
 #include "PageControl.h"
 
 #include "Colors.h"
+#include "FlatFrame.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -140,8 +141,7 @@ void TPageControl::paintEvent(QPaintEvent*) {
     // the window's skin shows around the tabs.
     const QRect Frame(TabStripWidth, 0, width() - TabStripWidth, height());
     Painter.fillRect(Frame, Qt::white);
-    Painter.setPen(FlatFrameColor());
-    Painter.drawRect(Frame.adjusted(0, 0, -1, -1));
+    DrawFlatFrame(Painter, Frame, FlatFrameColor());
 
     const int Active = TabIndex();
     for (int I = 0; I < PageCount(); ++I) {

@@ -1,5 +1,7 @@
 #include "Panel.h"
 
+#include "FlatFrame.h"
+
 #include <QPainter>
 
 TPanel::TPanel(QWidget* Parent) : QWidget(Parent) {}
@@ -24,8 +26,7 @@ void TPanel::paintEvent(QPaintEvent*) {
     QPainter Painter(this);
     if (FColor.isValid()) Painter.fillRect(rect(), FColor);
     if (FFrameColor.isValid()) {
-        Painter.setPen(FFrameColor);
-        Painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        DrawFlatFrame(Painter, rect(), FFrameColor);
     }
     if (!FCaption.isEmpty()) {
         Painter.setPen(palette().color(QPalette::WindowText));

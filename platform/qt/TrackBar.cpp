@@ -1,6 +1,7 @@
 #include "TrackBar.h"
 
 #include "Colors.h"
+#include "FlatFrame.h"
 #include "Picture.h"
 
 #include <QBitmap>
@@ -104,8 +105,7 @@ void TTrackBar::paintEvent(QPaintEvent*) {
     // The groove: border plus half a thumb in from each end, 4 pixels high at y 8.
     const QRect Groove(BorderWidth + ThumbSize / 2, 8, width() - 2 * (BorderWidth + ThumbSize / 2), 4);
     Painter.fillRect(Groove, isEnabled() ? QColor(Qt::white) : ButtonFaceColor());
-    Painter.setPen(FlatFrameColor());
-    Painter.drawRect(Groove.adjusted(0, 0, -1, -1));
+    DrawFlatFrame(Painter, Groove, FlatFrameColor());
     PaintThumb(Painter, ThumbRect());
     if (FFocusShown && hasFocus()) {
         Painter.setPen(QPen(FlatFrameColor(), 1, Qt::DotLine));

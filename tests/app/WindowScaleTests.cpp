@@ -9,8 +9,12 @@
 
 #include "Application.h"
 #include "Buttons.h"
+#include "Colors.h"
+#include "ComboBox.h"
+#include "Edit.h"
 #include "Image.h"
 #include "Label.h"
+#include "PageControl.h"
 #include "Picture.h"
 #include "TrackBar.h"
 #include "UnitAbout.h"
@@ -159,6 +163,54 @@ TEST_F(ScaledWindow, AboutBoxIsScaledWithItsDoubleSizeArtwork) {
     const QImage Picture = Shot(&Box);
     EXPECT_EQ(Picture.size(), DeviceSize(QSize(418, 283)));
     EXPECT_EQ(MagentaishPixels(Picture), 0);
+}
+
+TEST_F(ScaledWindow, FlatFramesKeepAllFourEdges) {
+    // At a scale between whole numbers a control may begin in the middle of a device
+    // pixel; its frame must still show on every side.
+    Window->RzPageControl1->SetActivePage(Window->TabSheet1);
+    const QImage Picture = Shot(Window.get());
+    const auto IsFrame = [](QRgb Pixel) {
+        return Pixel == FlatFrameColor().rgb() || Pixel == HotFrameColor().rgb();
+    };
+    // True when some device pixel of the design row (or column) at Edge, in the middle of
+    // the side, has the frame colour.
+    const auto RowShowsFrame = [&](int Edge, int Middle) {
+        const int X = static_cast<int>(std::lround((Middle + 0.5) * Scale()));
+        for (int Y = static_cast<int>(std::floor(Edge * Scale())); Y < std::ceil((Edge + 1) * Scale()); ++Y)
+            if (IsFrame(Picture.pixel(X, Y))) return true;
+        return false;
+    };
+    const auto ColumnShowsFrame = [&](int Edge, int Middle) {
+        const int Y = static_cast<int>(std::lround((Middle + 0.5) * Scale()));
+        for (int X = static_cast<int>(std::floor(Edge * Scale())); X < std::ceil((Edge + 1) * Scale()); ++X)
+            if (IsFrame(Picture.pixel(X, Y))) return true;
+        return false;
+    };
+    struct Case {
+        const char* Name;
+        QWidget* Control;
+        QRect Frame; // in the control's own coordinates
+    };
+    TPageControl* Pages = Window->RzPageControl1;
+    const Case Cases[] = {
+        {"edit box", Window->RzEdit1, Window->RzEdit1->rect()},
+        {"drop-down list", Window->RzComboBox1, Window->RzComboBox1->rect()},
+        {"page", Pages,
+         QRect(TPageControl::TabStripWidth, 0, Pages->width() - TPageControl::TabStripWidth,
+               Pages->height())},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const QRect F(C.Control->mapTo(Window.get(), C.Frame.topLeft()), C.Frame.size());
+        // Down the sides near the bottom, below the page's tabs, which open into its frame.
+        const int Across = F.center().x();
+        const int Down = F.bottom() - 5;
+        EXPECT_TRUE(RowShowsFrame(F.top(), Across));
+        EXPECT_TRUE(RowShowsFrame(F.bottom(), Across));
+        EXPECT_TRUE(ColumnShowsFrame(F.left(), Down));
+        EXPECT_TRUE(ColumnShowsFrame(F.right(), Down));
+    }
 }
 
 } // namespace
