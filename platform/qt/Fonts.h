@@ -6,8 +6,9 @@
 #include <QString>
 
 // Loads the free stand-ins of "Tahoma" and "MS Sans Serif" (Debian's fonts-wine) when
-// present; where a designed family is missing it is substituted by "DejaVu Sans".
-// Returns the families that were loaded from files.
+// present; where a designed family is missing it is substituted by "DejaVu Sans". On a
+// scaled screen the bitmap "MS Sans Serif" is not loaded and Tahoma stands in for it.
+// Call it once the application object exists. Returns the families loaded from files.
 QStringList LoadDesignFonts(const QString& FontDir = QStringLiteral("/usr/share/wine/fonts"));
 
 // A designed font: default "Tahoma", 11 pixels (8 points at 96 pixels per inch), regular.

@@ -2,11 +2,13 @@
 // pixels and Qt scales them, every picture comes from the @2x artwork (drawn down at a
 // scale between 1 and 2), and no magenta of the pictures' keys and margins shows.
 
+#include <QFontInfo>
 #include <QImage>
 #include <QPixmap>
 
 #include <cmath>
 
+#include "AboutControls.h"
 #include "Application.h"
 #include "Buttons.h"
 #include "Colors.h"
@@ -163,6 +165,9 @@ TEST_F(ScaledWindow, AboutBoxIsScaledWithItsDoubleSizeArtwork) {
     const QImage Picture = Shot(&Box);
     EXPECT_EQ(Picture.size(), DeviceSize(QSize(418, 283)));
     EXPECT_EQ(MagentaishPixels(Picture), 0);
+    // The links' "MS Sans Serif" stand-in is a bitmap font for unscaled screens only:
+    // scaled, an outline font stands in.
+    EXPECT_NE(QFontInfo(Box.RzURLLabel1->font()).family(), QStringLiteral("MS Sans Serif"));
 }
 
 TEST_F(ScaledWindow, FlatFramesKeepAllFourEdges) {
