@@ -41,8 +41,6 @@ int64_t CeilDiv(int64_t Numerator, int64_t Denominator) {
 
 } // namespace
 
-TKeshMP3::TKeshMP3(const std::string& FileName) : TKeshMP3(CreateGstMediaPlayer(), FileName) {}
-
 TKeshMP3::TKeshMP3(std::unique_ptr<TMediaPlayer> Player, const std::string& FileName)
     : Player(std::move(Player)) {
     if (!this->Player) throw std::invalid_argument("TKeshMP3 needs a media player");
