@@ -1,4 +1,5 @@
 #include "CodePage.h"
+#include "AnsiText.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -79,6 +80,22 @@ TEST_F(CodePageTest, CodePageFollowsTheLocaleLanguage) {
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Locale);
         EXPECT_EQ(CodePageOfLocale(QLocale(QString::fromLatin1(Case.Locale))), Case.CodePage);
+    }
+}
+
+TEST_F(CodePageTest, ALocaleNameGivesTheCodePageTheWindowUses) {
+    // clipvane-cut reads the locale's name without Qt; it must reach the window's code page.
+    const char* const Names[] = {"en_US.UTF-8", "de_DE",         "ru_RU.UTF-8",
+                                 "sr_RS",       "sr_RS@latin",   "sr_Latn_RS",
+                                 "bs_BA",       "uz_UZ",         "uz_UZ@cyrillic",
+                                 "az_AZ",       "zh_CN.GB18030", "zh_TW",
+                                 "zh_HK.UTF-8", "zh_SG",         "ja_JP.eucJP",
+                                 "ko_KR",       "tt_RU",         "ug_CN",
+                                 "el_GR",       "th_TH",         "C",
+                                 "POSIX"};
+    for (const char* Name : Names) {
+        SCOPED_TRACE(Name);
+        EXPECT_EQ(CodePageOfLocaleName(Name), CodePageOfLocale(QLocale(QString::fromLatin1(Name))));
     }
 }
 
