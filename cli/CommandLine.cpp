@@ -1,0 +1,210 @@
+#include "CommandLine.h"
+
+#include <filesystem>
+#include <strings.h>
+
+#include "KeshMp3.h"
+
+namespace {
+
+// An option's value: the rest of "--name=value", else the next argument.
+class TArguments {
+public:
+    explicit TArguments(const std::vector<std::string>& Arguments) : Items(Arguments) {}
+
+    bool AtEnd() const { return Index >= Items.size(); }
+    const std::string& Next() { return Items[Index++]; }
+
+    std::string ValueOf(const std::string& Option, const std::optional<std::string>& Inline) {
+        if (Inline) return *Inline;
+        if (AtEnd()) throw EUsageError(Option + " needs a value");
+        return Next();
+    }
+
+private:
+    const std::vector<std::string>& Items;
+    size_t Index = 0;
+};
+
+TTimeWord TimeOf(const std::string& Option, const std::string& Word, bool AllowEnd) {
+    const std::optional<TTimeWord> Time = ParseTimeWord(Word, AllowEnd);
+    if (!Time) throw EUsageError("bad time \"" + Word + "\" for " + Option);
+    return *Time;
+}
+
+void SetOnce(std::optional<std::string>& Field, const std::string& Option, std::string Value) {
+    if (Field) throw EUsageError(Option + " given twice");
+    Field = std::move(Value);
+}
+
+TCommand CommandOfWord(const std::string& Word) {
+    if (Word == "info") return TCommand::Info;
+    if (Word == "cut") return TCommand::Cut;
+    if (Word == "split") return TCommand::Split;
+    if (Word == "--help" || Word == "-h") return TCommand::Help;
+    if (Word == "--version") return TCommand::Version;
+    throw EUsageError("unknown command \"" + Word + "\"");
+}
+
+} // namespace
+
+std::optional<int> GenreOfWord(const std::string& Word) {
+    if (!Word.empty() && Word.find_first_not_of("0123456789") == std::string::npos) {
+        if (Word.size() > 3) return std::nullopt;
+        const int Number = std::stoi(Word);
+        if (Number > 147) return std::nullopt;
+        return Number;
+    }
+    for (size_t Index = 0; Index < Genres.size(); ++Index)
+        if (::strcasecmp(Genres[Index], Word.c_str()) == 0) return static_cast<int>(Index);
+    return std::nullopt;
+}
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
+    if (Arguments.empty()) throw EUsageError("no command given");
+    TCommandLine Line;
+    Line.Command = CommandOfWord(Arguments.front());
+    if (Line.Command == TCommand::Help || Line.Command == TCommand::Version) {
+        if (Arguments.size() > 1) throw EUsageError("unexpected \"" + Arguments[1] + "\"");
+        return Line;
+    }
+    const std::vector<std::string> Rest(Arguments.begin() + 1, Arguments.end());
+    TArguments Items(Rest);
+    const bool Cutting = Line.Command != TCommand::Info;
+    bool FromGiven = false;
+    bool ToGiven = false;
+    bool OptionsEnded = false;
+    while (!Items.AtEnd()) {
+        const std::string& Word = Items.Next();
+        if (OptionsEnded || Word.empty() || Word[0] != '-' || Word == "-") {
+            Line.Files.push_back(Word);
+            continue;
+        }
+        if (Word == "--") {
+            OptionsEnded = true;
+            continue;
+        }
+        std::string Option = Word;
+        std::optional<std::string> Inline;
+        if (const size_t Equals = Word.find('='); Word.starts_with("--") && Equals != std::string::npos) {
+            Option = Word.substr(0, Equals);
+            Inline = Word.substr(Equals + 1);
+        }
+        const auto Refuse = [&] { throw EUsageError("unknown option \"" + Word + "\" for this command"); };
+        const auto Flag = [&](bool& Target) {
+            if (Inline) throw EUsageError(Option + " takes no value");
+            Target = true;
+        };
+        if (Option == "--help" || Option == "-h") {
+            Line = TCommandLine{};
+            return Line;
+        }
+        if (Line.Command == TCommand::Info) {
+            if (Option == "--json")
+                Flag(Line.Json);
+            else
+                Refuse();
+            continue;
+        }
+        if (Option == "-o" || Option == "--output") {
+            if (!Line.Output.empty()) throw EUsageError(Option + " given twice");
+            Line.Output = Items.ValueOf(Option, Inline);
+            if (Line.Output.empty()) throw EUsageError(Option + " needs a file name");
+        } else if (Option == "--force") {
+            Flag(Line.Force);
+        } else if (Line.Command == TCommand::Cut && Option == "--from") {
+            if (FromGiven) throw EUsageError("--from given twice");
+            Line.From = TimeOf(Option, Items.ValueOf(Option, Inline), false);
+            FromGiven = true;
+        } else if (Line.Command == TCommand::Cut && Option == "--to") {
+            if (ToGiven) throw EUsageError("--to given twice");
+            Line.To = TimeOf(Option, Items.ValueOf(Option, Inline), true);
+            ToGiven = true;
+        } else if (Line.Command == TCommand::Split && Option == "--at") {
+            std::string Times = Items.ValueOf(Option, Inline);
+            size_t Start = 0;
+            while (true) {
+                const size_t Comma = Times.find(',', Start);
+                Line.SplitAt.push_back(TimeOf(Option, Times.substr(Start, Comma - Start), false));
+                if (Comma == std::string::npos) break;
+                Start = Comma + 1;
+            }
+        } else if (Option == "--title") {
+            SetOnce(Line.Tag.Title, Option, Items.ValueOf(Option, Inline));
+        } else if (Option == "--artist") {
+            SetOnce(Line.Tag.Artist, Option, Items.ValueOf(Option, Inline));
+        } else if (Option == "--album") {
+            SetOnce(Line.Tag.Album, Option, Items.ValueOf(Option, Inline));
+        } else if (Option == "--year") {
+            SetOnce(Line.Tag.Year, Option, Items.ValueOf(Option, Inline));
+        } else if (Option == "--comment") {
+            SetOnce(Line.Tag.Comment, Option, Items.ValueOf(Option, Inline));
+        } else if (Option == "--track") {
+            SetOnce(Line.Tag.Track, Option, Items.ValueOf(Option, Inline));
+        } else if (Option == "--genre") {
+            const std::string Value = Items.ValueOf(Option, Inline);
+            if (Line.Tag.GenreIndex) throw EUsageError("--genre given twice");
+            Line.Tag.GenreIndex = GenreOfWord(Value);
+            if (!Line.Tag.GenreIndex)
+                throw EUsageError("unknown genre \"" + Value + "\" (a name or 0 to 147)");
+        } else if (Option == "--copy-tag") {
+            Flag(Line.Tag.CopyTag);
+        } else if (Line.Command == TCommand::Split && Option == "--number-tracks") {
+            Flag(Line.Tag.NumberTracks);
+        } else {
+            Refuse();
+        }
+    }
+
+    if (Line.Files.empty()) throw EUsageError("no input file given");
+    if (!Cutting) return Line;
+    if (Line.Files.size() > 1) throw EUsageError("one input file only, got also \"" + Line.Files[1] + "\"");
+    if (Line.Output.empty()) throw EUsageError("no output given (-o)");
+    if (Line.Command == TCommand::Cut) {
+        if (!Line.To.End && Line.To.Ms <= Line.From.Ms) throw EUsageError("--to must lie after --from");
+    } else {
+        if (Line.SplitAt.empty()) throw EUsageError("no split times given (--at)");
+        for (size_t Index = 0; Index < Line.SplitAt.size(); ++Index) {
+            if (Line.SplitAt[Index].Ms == 0) throw EUsageError("split times must lie after 0");
+            if (Index > 0 && Line.SplitAt[Index].Ms <= Line.SplitAt[Index - 1].Ms)
+                throw EUsageError("split times must rise, \"" + FormatTimeMs(Line.SplitAt[Index].Ms) +
+                                  "\" does not follow \"" + FormatTimeMs(Line.SplitAt[Index - 1].Ms) + "\"");
+        }
+        CheckPattern(Line.Output, static_cast<int>(Line.SplitAt.size()) + 1);
+    }
+    if (Line.Tag.Track && Line.Tag.NumberTracks)
+        throw EUsageError("--track and --number-tracks exclude each other");
+    return Line;
+}
+
+void CheckPattern(const std::string& Pattern, int Count) {
+    bool HasNumber = false;
+    for (size_t Index = 0; Index < Pattern.size(); ++Index) {
+        if (Pattern[Index] != '%') continue;
+        const char Next = Index + 1 < Pattern.size() ? Pattern[Index + 1] : '\0';
+        if (Next != 'n' && Next != 'f' && Next != '%')
+            throw EUsageError("output pattern \"" + Pattern + "\": only %n, %f and %% may follow a %");
+        HasNumber = HasNumber || Next == 'n';
+        ++Index;
+    }
+    if (Count > 1 && !HasNumber)
+        throw EUsageError("output pattern \"" + Pattern + "\" needs %n to name " + std::to_string(Count) +
+                          " pieces");
+}
+
+std::string PieceFileName(const std::string& Pattern, int Number, int Count, const std::string& SourceFile) {
+    const std::string Width = std::to_string(Count);
+    std::string Digits = std::to_string(Number);
+    if (Digits.size() < Width.size()) Digits.insert(0, Width.size() - Digits.size(), '0');
+    const std::string Stem = std::filesystem::path(SourceFile).stem().string();
+    std::string Name;
+    for (size_t Index = 0; Index < Pattern.size(); ++Index) {
+        if (Pattern[Index] == '%' && Index + 1 < Pattern.size()) {
+            const char Next = Pattern[++Index];
+            Name += Next == 'n' ? Digits : Next == 'f' ? Stem : std::string(1, Next);
+        } else {
+            Name += Pattern[Index];
+        }
+    }
+    return Name;
+}

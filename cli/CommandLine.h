@@ -1,0 +1,57 @@
+#pragma once
+// The command line of clipvane-cut: the command, its files, times and options. Reading
+// it checks everything that does not depend on a file; anything wrong there is a usage
+// error, reported as one line.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "TimeWords.h"
+
+enum class TCommand { Help, Version, Info, Cut, Split };
+
+// A usage error: what() is the one line to show.
+class EUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Tag fields given on the command line (UTF-8, as typed); a field not given is empty.
+struct TTagOptions {
+    std::optional<std::string> Title, Artist, Album, Year, Comment, Track;
+    std::optional<int> GenreIndex; // 0..147
+    bool CopyTag = false;          // start from the source's own ID3v1 tag
+    bool NumberTracks = false;     // split: each piece's track is its number
+
+    bool Any() const {
+        return Title || Artist || Album || Year || Comment || Track || GenreIndex || CopyTag || NumberTracks;
+    }
+};
+
+struct TCommandLine {
+    TCommand Command = TCommand::Help;
+    std::vector<std::string> Files;
+    bool Json = false;
+    TTimeWord From{};               // cut: 0 when not given
+    TTimeWord To{0, true};          // cut: the end when not given
+    std::vector<TTimeWord> SplitAt; // split: strictly increasing
+    std::string Output;             // cut: the file; split: the pattern
+    bool Force = false;
+    TTagOptions Tag;
+};
+
+// Reads the arguments after the program's name. Throws EUsageError.
+TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments);
+
+// The genre index of a name (any letter case) or a number 0..147.
+std::optional<int> GenreOfWord(const std::string& Word);
+
+// A split piece's file name: %n is Number zero-padded to the digits of Count, %f the
+// source's name without folder and extension, %% a percent sign.
+std::string PieceFileName(const std::string& Pattern, int Number, int Count, const std::string& SourceFile);
+
+// Whether the pattern is well formed (only %n, %f and %%) and names each piece apart
+// (holds %n when there is more than one piece). Throws EUsageError when not.
+void CheckPattern(const std::string& Pattern, int Count);

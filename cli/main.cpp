@@ -1,0 +1,253 @@
+// clipvane-cut: the engine on the command line. Prints facts about MP3 files, cuts a
+// stretch out of one, or splits one into pieces, without decoding or re-encoding.
+// Standard output carries only results; every failure is one line on standard error.
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "AnsiText.h"
+#include "CommandLine.h"
+#include "InfoReport.h"
+#include "KeshMp3.h"
+#include "NullMediaPlayer.h"
+#include "SafeOutput.h"
+#include "TagRules.h"
+
+#ifndef CLIPVANE_VERSION
+#define CLIPVANE_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr int ExitDone = 0;
+constexpr int ExitSomeFailed = 1;
+constexpr int ExitUsage = 2;
+
+constexpr const char* HelpText =
+    R"(Usage: clipvane-cut COMMAND ...
+Cut MP3 files without decoding or re-encoding them.
+
+  clipvane-cut info [--json] FILE...
+      Print each file's facts; --json prints one JSON object per file and line.
+  clipvane-cut cut FILE [--from TIME] [--to TIME] -o OUT [TAG OPTIONS] [--force]
+      Write the stretch from --from (default 0) to --to (default end) to OUT.
+  clipvane-cut split FILE --at TIME[,TIME...] -o PATTERN [TAG OPTIONS] [--force]
+      Cut the whole file at each time into consecutive pieces. In PATTERN, %n is the
+      piece's number (zero-padded), %f the source's name without extension, %% a %.
+  clipvane-cut --help | --version
+
+TIME: seconds (90, 90.5), mm:ss[.fff], hh:mm:ss[.fff], or end (for --to).
+
+Tag options (an ID3v1 tag is written only when one is given):
+  --title TEXT  --artist TEXT  --album TEXT  --year TEXT  --comment TEXT
+  --track NUMBER  --genre NAME|NUMBER  --copy-tag (start from the source's tag)
+  --number-tracks (split: each piece's track is its number)
+
+--force replaces existing output files; the source is never overwritten.
+Exit status: 0 all done, 1 some file failed, 2 usage error.
+)";
+
+void Report(const std::string& Name, const std::string& Reason) {
+    std::cerr << "clipvane-cut: " << Name << ": " << Reason << std::endl;
+}
+
+// Analyses a file; false (after reporting why) when it cannot be read or is no MP3.
+bool Load(TKeshMP3& Engine, const std::string& FileName) {
+    struct stat Status {};
+    if (::stat(FileName.c_str(), &Status) == 0 && S_ISDIR(Status.st_mode)) {
+        Report(FileName, "is a folder");
+        return false;
+    }
+    try {
+        Engine.LoadFile(FileName);
+    } catch (const std::exception& Error) {
+        Report(FileName, Error.what());
+        return false;
+    }
+    if (!Engine.Info.Valid) {
+        Report(FileName, "not an MP3 file (no MPEG audio frame where the audio should begin)");
+        return false;
+    }
+    return true;
+}
+
+int RunInfo(const TCommandLine& Line) {
+    const int CodePage = CodePageOfEnvironment();
+    TKeshMP3 Engine(std::make_unique<TNullMediaPlayer>());
+    int Status = ExitDone;
+    bool FirstBlock = true;
+    for (const std::string& FileName : Line.Files) {
+        if (!Load(Engine, FileName)) {
+            Status = ExitSomeFailed;
+            continue;
+        }
+        const std::string Mode = ChannelModeOf(Engine.Info);
+        if (Line.Json) {
+            std::cout << InfoJson(Engine.Info, Mode, CodePage) << '\n';
+        } else {
+            if (!FirstBlock) std::cout << '\n';
+            std::cout << InfoText(Engine.Info, Mode, CodePage);
+        }
+        std::cout.flush();
+        FirstBlock = false;
+    }
+    return Status;
+}
+
+std::u32string Points(const std::optional<std::string>& Text) {
+    return Text ? DecodeUtf8(*Text) : std::u32string();
+}
+
+// The tag for the outputs, or an all-zero record (no tag) when no tag option is given.
+// PieceNumber > 0 sets the track when tracks are numbered.
+TID3v1Tag TagFor(const TTagOptions& Options, const TMp3DataInfo& Source, int PieceNumber) {
+    if (!Options.Any()) return TID3v1Tag{};
+    const bool Overrides = Options.Title || Options.Artist || Options.Album || Options.Year ||
+                           Options.Comment || Options.Track || Options.GenreIndex || Options.NumberTracks;
+    const bool SourceHasTag = Source.ID3v1Size == 128;
+    // The source's tag taken as it stands, byte for byte.
+    if (Options.CopyTag && !Overrides) return SourceHasTag ? Source.Tag : TID3v1Tag{};
+
+    const int CodePage = CodePageOfEnvironment();
+    TTagTexts Texts;
+    if (Options.CopyTag && SourceHasTag) {
+        const auto Field = [CodePage](const char* Bytes, size_t Width) {
+            const void* Zero = std::memchr(Bytes, 0, Width);
+            const size_t Length = Zero ? static_cast<size_t>(static_cast<const char*>(Zero) - Bytes) : Width;
+            return DecodeUtf8(DecodeAnsi(CodePage, std::string_view(Bytes, Length)));
+        };
+        const TID3v1Tag& Tag = Source.Tag;
+        Texts.Title = Field(Tag.Title, sizeof Tag.Title);
+        Texts.Artist = Field(Tag.Artist, sizeof Tag.Artist);
+        Texts.Album = Field(Tag.Album, sizeof Tag.Album);
+        Texts.Year = Field(Tag.Year, sizeof Tag.Year);
+        Texts.Comment = Field(Tag.Comment, sizeof Tag.Comment);
+        if (Tag.Track > 0) Texts.Track = DecodeUtf8(std::to_string(Tag.Track));
+        Texts.GenreIndex = Tag.Genre < Genres.size() ? Tag.Genre : -1;
+    }
+    if (Options.Title) Texts.Title = Points(Options.Title);
+    if (Options.Artist) Texts.Artist = Points(Options.Artist);
+    if (Options.Album) Texts.Album = Points(Options.Album);
+    if (Options.Year) Texts.Year = Points(Options.Year);
+    if (Options.Comment) Texts.Comment = Points(Options.Comment);
+    if (Options.Track) Texts.Track = Points(Options.Track);
+    if (Options.GenreIndex) Texts.GenreIndex = *Options.GenreIndex;
+    if (Options.NumberTracks && PieceNumber > 0) Texts.Track = DecodeUtf8(std::to_string(PieceNumber));
+    return BuildID3v1Tag(Texts, CodePage);
+}
+
+int32_t EngineMs(const TTimeWord& Time) {
+    // An end mark at or past the end of the audio takes every sample to the end.
+    return Time.End ? INT32_MAX : static_cast<int32_t>(Time.Ms);
+}
+
+// Times that lie past the end of the audio would give empty outputs: refused.
+bool WithinAudio(const std::string& FileName, const TMp3DataInfo& Info, const TTimeWord& Time,
+                 const char* What) {
+    if (Time.End || Info.Length <= 0 || Time.Ms < Info.Length) return true;
+    Report(FileName, std::string(What) + " " + FormatTimeMs(Time.Ms) +
+                         " lies at or past the end of the audio (" + FormatTimeMs(Info.Length) + ")");
+    return false;
+}
+
+int RunCut(const TCommandLine& Line) {
+    const std::string& Source = Line.Files.front();
+    TKeshMP3 Engine(std::make_unique<TNullMediaPlayer>());
+    if (!Load(Engine, Source)) return ExitSomeFailed;
+    if (!WithinAudio(Source, Engine.Info, Line.From, "--from")) return ExitSomeFailed;
+    try {
+        CheckOutput(Line.Output, Source, Line.Force);
+        WriteCut(Engine, EngineMs(Line.From), EngineMs(Line.To), TagFor(Line.Tag, Engine.Info, 0),
+                 Line.Output, Line.Force);
+    } catch (const EOutputError& Error) {
+        Report(Line.Output, Error.what());
+        return ExitSomeFailed;
+    }
+    std::cout << Line.Output << '\n';
+    return ExitDone;
+}
+
+int RunSplit(const TCommandLine& Line) {
+    const std::string& Source = Line.Files.front();
+    TKeshMP3 Engine(std::make_unique<TNullMediaPlayer>());
+    if (!Load(Engine, Source)) return ExitSomeFailed;
+    for (const TTimeWord& Time : Line.SplitAt)
+        if (!WithinAudio(Source, Engine.Info, Time, "split time")) return ExitSomeFailed;
+
+    // Every output is checked before the first is written.
+    const int Count = static_cast<int>(Line.SplitAt.size()) + 1;
+    std::vector<std::string> Names;
+    for (int Number = 1; Number <= Count; ++Number)
+        Names.push_back(PieceFileName(Line.Output, Number, Count, Source));
+    bool Refused = false;
+    for (const std::string& Name : Names) {
+        try {
+            CheckOutput(Name, Source, Line.Force);
+        } catch (const EOutputError& Error) {
+            Report(Name, Error.what());
+            Refused = true;
+        }
+    }
+    if (Refused) return ExitSomeFailed;
+
+    int Status = ExitDone;
+    for (int Index = 0; Index < Count; ++Index) {
+        const TTimeWord From = Index == 0 ? TTimeWord{} : Line.SplitAt[static_cast<size_t>(Index - 1)];
+        const TTimeWord To =
+            Index + 1 < Count ? Line.SplitAt[static_cast<size_t>(Index)] : TTimeWord{0, true};
+        const std::string& Name = Names[static_cast<size_t>(Index)];
+        try {
+            WriteCut(Engine, EngineMs(From), EngineMs(To), TagFor(Line.Tag, Engine.Info, Index + 1), Name,
+                     Line.Force);
+        } catch (const EOutputError& Error) {
+            Report(Name, Error.what());
+            Status = ExitSomeFailed;
+            continue;
+        }
+        std::cout << Name << '\n';
+        std::cout.flush();
+    }
+    return Status;
+}
+
+} // namespace
+
+int main(int ArgumentCount, char** Arguments) {
+    // A write beyond a file-size limit then fails as a write error, and the temporary
+    // file is removed, instead of the process being killed halfway.
+    std::signal(SIGXFSZ, SIG_IGN);
+    try {
+        TCommandLine Line;
+        try {
+            Line = ParseCommandLine(std::vector<std::string>(Arguments + 1, Arguments + ArgumentCount));
+        } catch (const EUsageError& Error) {
+            std::cerr << "clipvane-cut: " << Error.what() << " (see clipvane-cut --help)" << std::endl;
+            return ExitUsage;
+        }
+        switch (Line.Command) {
+        case TCommand::Help:
+            std::cout << HelpText;
+            return ExitDone;
+        case TCommand::Version:
+            std::cout << "clipvane-cut " << CLIPVANE_VERSION << '\n';
+            return ExitDone;
+        case TCommand::Info:
+            return RunInfo(Line);
+        case TCommand::Cut:
+            return RunCut(Line);
+        case TCommand::Split:
+            return RunSplit(Line);
+        }
+    } catch (const std::exception& Error) {
+        std::cerr << "clipvane-cut: " << Error.what() << std::endl;
+        return ExitSomeFailed;
+    }
+    return ExitDone;
+}

@@ -1,0 +1,93 @@
+// The command line's time words, and the names of split pieces.
+
+#include "TimeWords.h"
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TimeWords, ReadsEveryFormAndRefusesTheRest) {
+    struct TCase {
+        const char* Word;
+        bool AllowEnd;
+        std::optional<int64_t> Ms; // no value: refused
+        bool End = false;
+    };
+    const TCase Cases[] = {
+        {"0", false, 0},
+        {"90", false, 90000},
+        {"90.5", false, 90500},
+        {"90.05", false, 90050},
+        {"0.0005", false, 1}, // rounded to the nearest millisecond
+        {"0.0004", false, 0},
+        {"1.9996", false, 2000},
+        {"1:05", false, 65000},
+        {"90:00", false, 5400000}, // minutes beyond an hour in mm:ss
+        {"01:02:03.456", false, 3723456},
+        {"1:02:03", false, 3723000},
+        {"596:31:23.647", false, 2147483647}, // the engine's largest time
+        {"2147483.647", false, 2147483647},
+        {"end", true, 0, true},
+        {"end", false, std::nullopt},
+        {"596:31:23.648", false, std::nullopt}, // one past it
+        {"99999999999999", false, std::nullopt},
+        {"", false, std::nullopt},
+        {"-5", false, std::nullopt},
+        {"+5", false, std::nullopt},
+        {" 5", false, std::nullopt},
+        {"5 ", false, std::nullopt},
+        {"1e3", false, std::nullopt},
+        {".5", false, std::nullopt},
+        {"5.", false, std::nullopt},
+        {"1.2.3", false, std::nullopt},
+        {"1:60", false, std::nullopt},
+        {"1:5", false, std::nullopt},
+        {"1:60:00", false, std::nullopt},
+        {"1:", false, std::nullopt},
+        {":30", false, std::nullopt},
+        {"1:2:3:4", false, std::nullopt},
+        {"1.5:30", false, std::nullopt},
+        {"End", true, std::nullopt},
+        {"abc", false, std::nullopt},
+        {"٣", false, std::nullopt}, // a digit of another script
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Word);
+        const std::optional<TTimeWord> Time = ParseTimeWord(Case.Word, Case.AllowEnd);
+        ASSERT_EQ(Time.has_value(), Case.Ms.has_value());
+        if (!Time) continue;
+        EXPECT_EQ(Time->End, Case.End);
+        if (!Case.End) {
+            EXPECT_EQ(Time->Ms, *Case.Ms);
+        }
+    }
+}
+
+TEST(TimeWords, FormatsHoursMinutesSecondsAndMilliseconds) {
+    EXPECT_EQ(FormatTimeMs(0), "00:00:00.000");
+    EXPECT_EQ(FormatTimeMs(3723456), "01:02:03.456");
+    EXPECT_EQ(FormatTimeMs(2147483647), "596:31:23.647");
+}
+
+TEST(PieceNames, NumberPaddedToTheCountAndTheSourceStem) {
+    EXPECT_EQ(PieceFileName("%f-%n.mp3", 3, 12, "/books/Long Book.mp3"), "Long Book-03.mp3");
+    EXPECT_EQ(PieceFileName("out/%n of %f", 7, 9, "a.b.mp3"), "out/7 of a.b");
+    EXPECT_EQ(PieceFileName("100%% %n.mp3", 42, 100, "x.mp3"), "100% 042.mp3");
+    EXPECT_NO_THROW(CheckPattern("one.mp3", 1));
+    EXPECT_THROW(CheckPattern("same.mp3", 2), EUsageError);
+    EXPECT_THROW(CheckPattern("%d.mp3", 2), EUsageError);
+    EXPECT_THROW(CheckPattern("%n.mp3%", 2), EUsageError);
+}
+
+TEST(Genres, ByNameInAnyCaseOrByNumber) {
+    EXPECT_EQ(GenreOfWord("Pop"), 13);
+    EXPECT_EQ(GenreOfWord("classic rock"), 1);
+    EXPECT_EQ(GenreOfWord("0"), 0);
+    EXPECT_EQ(GenreOfWord("147"), 147);
+    EXPECT_EQ(GenreOfWord("148"), std::nullopt);
+    EXPECT_EQ(GenreOfWord("Popp"), std::nullopt);
+    EXPECT_EQ(GenreOfWord(""), std::nullopt);
+}
+
+} // namespace
