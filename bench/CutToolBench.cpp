@@ -1,0 +1,156 @@
+// Measures clipvane-cut as a whole process, warm cache, on a generated one-hour file
+// (128 kbit/s, 44100 Hz, stereo frames, laid out as clipvane_bench's): a cut of the
+// whole hour against cp of the file in the same run (and against mp3splt when it is
+// installed), info of the file, and the peak memory of each. Prints figures; no test.
+//
+// Usage: clipvane_cut_bench [folder]   (default: $TMPDIR or /tmp; needs about 120 MB there)
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+constexpr int32_t FrameBytes = 417;               // 128 kbit/s at 44100 Hz, no padding
+constexpr double FrameMs = 1152 * 1000.0 / 44100; // 26.12 ms
+constexpr int Rounds = 7;
+
+// A 4 KB ID3v2 tag, an "Info" frame, audio frames with varied payloads, an ID3v1 tag.
+void MakeHourFile(const std::string& FileName) {
+    const int64_t FrameCount = static_cast<int64_t>(3600000.0 / FrameMs) + 1;
+    std::FILE* File = std::fopen(FileName.c_str(), "wb");
+    if (File == nullptr) {
+        std::perror(FileName.c_str());
+        std::exit(1);
+    }
+    std::vector<uint8_t> Tag(4096 + 10, 0x20);
+    const uint8_t TagHeader[10] = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x20, 0x00};
+    std::memcpy(Tag.data(), TagHeader, sizeof TagHeader);
+    std::fwrite(Tag.data(), 1, Tag.size(), File);
+    std::vector<uint8_t> Frame(FrameBytes);
+    const uint8_t Header[4] = {0xFF, 0xFB, 0x90, 0x00};
+    uint32_t Noise = 12345;
+    for (int64_t Index = 0; Index < FrameCount; ++Index) {
+        std::memcpy(Frame.data(), Header, 4);
+        for (int32_t Byte = 4; Byte < FrameBytes; ++Byte) {
+            Noise = Noise * 1103515245 + 12345;
+            Frame[Byte] = static_cast<uint8_t>(Noise >> 24);
+        }
+        if (Index == 0) std::memcpy(Frame.data() + 36, "Info", 4);
+        std::fwrite(Frame.data(), 1, Frame.size(), File);
+    }
+    std::vector<uint8_t> ID3v1(128, 0);
+    std::memcpy(ID3v1.data(), "TAGBenchmark", 12);
+    std::fwrite(ID3v1.data(), 1, ID3v1.size(), File);
+    std::fclose(File);
+}
+
+struct TRun {
+    double Seconds = 0;
+    long PeakKb = 0;
+    bool Ok = false;
+};
+
+// Runs the program (searched on the PATH when it has no slash), output to /dev/null.
+TRun Run(const std::vector<std::string>& Words) {
+    std::vector<char*> Argv;
+    for (const std::string& Word : Words)
+        Argv.push_back(const_cast<char*>(Word.c_str()));
+    Argv.push_back(nullptr);
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+    TRun Result;
+    const auto Start = std::chrono::steady_clock::now();
+    pid_t Child = 0;
+    if (posix_spawnp(&Child, Argv[0], &Actions, nullptr, Argv.data(), environ) != 0) return Result;
+    int Status = 0;
+    rusage Usage{};
+    wait4(Child, &Status, 0, &Usage);
+    Result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    Result.PeakKb = Usage.ru_maxrss;
+    Result.Ok = WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+    posix_spawn_file_actions_destroy(&Actions);
+    return Result;
+}
+
+// The median time and the largest peak memory of Rounds runs, after one warm-up run.
+TRun Measure(const std::vector<std::string>& Words, const std::string& Remove = {}) {
+    std::vector<double> Seconds;
+    TRun Summary;
+    Summary.Ok = true;
+    for (int Round = 0; Round <= Rounds; ++Round) {
+        if (!Remove.empty()) std::filesystem::remove(Remove);
+        const TRun One = Run(Words);
+        Summary.Ok = Summary.Ok && One.Ok;
+        if (Round == 0) continue;
+        Seconds.push_back(One.Seconds);
+        Summary.PeakKb = std::max(Summary.PeakKb, One.PeakKb);
+    }
+    std::sort(Seconds.begin(), Seconds.end());
+    Summary.Seconds = Seconds[Seconds.size() / 2];
+    return Summary;
+}
+
+bool OnPath(const std::string& Program) {
+    return Run({"sh", "-c", "command -v " + Program}).Ok;
+}
+
+void Print(const char* What, const TRun& Result) {
+    std::printf("%-38s %9.2f ms  peak %6.1f MB%s\n", What, Result.Seconds * 1000, Result.PeakKb / 1024.0,
+                Result.Ok ? "" : "  (FAILED)");
+}
+
+} // namespace
+
+int main(int ArgumentCount, char** Arguments) {
+    const char* Tmp = std::getenv("TMPDIR");
+    const std::filesystem::path Base = ArgumentCount > 1 ? Arguments[1] : Tmp ? Tmp : "/tmp";
+    const std::filesystem::path Folder = Base / ("clipvane-cut-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Folder);
+    const std::string Source = (Folder / "hour.mp3").string();
+    const std::string Out = (Folder / "out.mp3").string();
+    MakeHourFile(Source);
+    const std::string Tool = CLIPVANE_CUT_BINARY;
+
+    std::printf(
+        "clipvane-cut, whole process, warm cache, %d rounds (median), one-hour 128 kbit/s file (%.1f MB)\n",
+        Rounds, std::filesystem::file_size(Source) / 1e6);
+    const TRun Copy = Measure({"cp", Source, Out}, Out);
+    const TRun Cut = Measure({Tool, "cut", Source, "-o", Out}, Out);
+    const TRun Info = Measure({Tool, "info", Source});
+    const TRun Json = Measure({Tool, "info", "--json", Source});
+    Print("cp of the file", Copy);
+    Print("clipvane-cut cut, the whole hour", Cut);
+    std::printf("%-38s %9.2f x cp    (target: at most 3)\n", "  ratio", Cut.Seconds / Copy.Seconds);
+    Print("clipvane-cut info", Info);
+    Print("clipvane-cut info --json", Json);
+    std::printf("%-38s (targets: info under 20 ms, peak memory under 10 MB)\n", "");
+    if (OnPath("mp3splt")) {
+        // mp3splt writes into a folder, named from the time range: the whole hour.
+        const TRun Split =
+            Measure({"mp3splt", "-q", "-f", "-d", Folder.string(), "-o", "mp3splt-out", Source, "0.0", "EOF"},
+                    (Folder / "mp3splt-out.mp3").string());
+        Print("mp3splt, the whole hour", Split);
+        std::printf("%-38s %9.2f x mp3splt (target: at most 0.25)\n", "  clipvane-cut cut",
+                    Cut.Seconds / Split.Seconds);
+    } else {
+        std::printf("mp3splt is not installed: no comparison with it\n");
+    }
+    std::filesystem::remove_all(Folder);
+    return 0;
+}
