@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Clipvane needs to build, test and run.
-# Usage: scripts/install-deps.sh [--screenshots] [--fuzz]
+# Usage: scripts/install-deps.sh [--screenshots] [--fuzz] [--bench]
 set -euo pipefail
 
 packages=(
@@ -14,6 +14,7 @@ for arg in "$@"; do
   case "$arg" in
     --screenshots) packages+=(xvfb openbox xcompmgr x11-utils xdotool imagemagick python3) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    --bench) packages+=(mp3splt) ;; # clipvane_cut_bench compares with it when present
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done
