@@ -77,7 +77,7 @@ std::string JsonField(const std::string& Json, const std::string& Name) {
 
 TEST_F(CutTool, InfoJsonPrintsOneObjectPerFileWithTheFilesFacts) {
     const std::vector<std::string> Names = {"mpeg1-44k-stereo-id3v1.mp3", "mpeg2-22k-mono.mp3",
-                                            "mpeg25-8k-mono.mp3", "play-3s.mp3"};
+                                            "mpeg25-8k-mono.mp3", "play-3s.mp3", "mpeg1-44k-vbr.mp3"};
     std::vector<std::string> Arguments = {"info", "--json"};
     for (const std::string& Name : Names)
         Arguments.push_back(DataFile(Name));
@@ -99,7 +99,7 @@ TEST_F(CutTool, InfoJsonPrintsOneObjectPerFileWithTheFilesFacts) {
         const char* Field;
         std::string Value;
     };
-    const TFact Facts[] = {
+    const std::vector<TFact> Facts = {
         {0, "file", "\"" + DataFile(Names[0]) + "\""},
         {0, "size_bytes", "8695"},
         {0, "mpeg_version", "\"1\""},
@@ -108,6 +108,14 @@ TEST_F(CutTool, InfoJsonPrintsOneObjectPerFileWithTheFilesFacts) {
         {0, "sample_rate_hz", "44100"},
         {0, "bitrate_kbps", "64"},
         {0, "xing_header", "true"},
+        {0, "audio_frames", "40"},
+        {0, "samples_per_frame", "1152"},
+        {0, "total_samples", "44100"}, // the header's count less delay and padding: 1 s
+        {0, "length_ms", "1000"},
+        {0, "lame_header", "true"},
+        {0, "encoder_delay", "576"},
+        {0, "encoder_padding", "1404"},
+        {0, "audio_end", "8567"}, // the ID3v1 tag is not audio
         {0, "id3v2_bytes", "0"},
         {0, "ape_bytes", "0"},
         {0, "id3v1",
@@ -118,13 +126,27 @@ TEST_F(CutTool, InfoJsonPrintsOneObjectPerFileWithTheFilesFacts) {
         {1, "channel_mode", "\"mono\""},
         {1, "sample_rate_hz", "22050"},
         {1, "id3v1", "null"},
+        {1, "samples_per_frame", "576"},
+        {1, "audio_frames", "41"},
+        {1, "total_samples", "22050"},
         {2, "mpeg_version", "\"2.5\""},
         {2, "sample_rate_hz", "8000"},
         {2, "bitrate_kbps", "24"},
+        {2, "audio_frames", "16"},
+        {2, "length_ms", "1000"},
         {3, "size_bytes", "18181"},
         {3, "bitrate_kbps", "48"},
         {3, "xing_header", "false"},
         {3, "variable_bitrate", "false"},
+        {3, "lame_header", "false"}, // no header frame: the frames walked, every sample counted
+        {3, "audio_frames", "116"},
+        {3, "total_samples", "133632"},
+        {3, "length_ms", "3031"},
+        {4, "channel_mode", "\"joint stereo\""},
+        {4, "bitrate_kbps", "128"}, // the first frame's
+        {4, "variable_bitrate", "true"},
+        {4, "average_bitrate_kbps", "59"},
+        {4, "length_ms", "1000"},
     };
     for (const TFact& Fact : Facts) {
         SCOPED_TRACE(Names[Fact.Line] + " " + Fact.Field);
