@@ -18,6 +18,7 @@ const QRect ArtBox{24, 20, 118, 124};
 constexpr double LeftCupX = 42.5;
 constexpr double RightCupX = 114.5;
 constexpr double CentreX = (LeftCupX + RightCupX) / 2.0;
+constexpr double WaveMiddleY = 114.0;
 
 const QColor ShellLight{0x4B, 0x55, 0x66};
 const QColor ShellDark{0x16, 0x1A, 0x21};
@@ -105,19 +106,31 @@ void PaintCup(QPainter& painter, double centreX, bool left) {
 }
 
 // A short burst of sound between the cups: mirrored bars like a waveform.
-void PaintSoundWave(QPainter& painter) {
+QPainterPath SoundWaveBars() {
     constexpr std::array<double, 9> Heights{5, 11, 19, 27, 33, 27, 19, 11, 5};
     constexpr double BarWidth = 3.0;
     constexpr double Gap = 1.8;
-    constexpr double MiddleY = 114.0;
     const double first = CentreX - (Heights.size() * BarWidth + (Heights.size() - 1) * Gap) / 2.0;
-
-    QImage glowLayer = NewLayer(ArtBox.size(), ScaleOf(painter));
     QPainterPath bars;
     for (size_t i = 0; i < Heights.size(); ++i) {
         const double x = first + double(i) * (BarWidth + Gap);
-        bars.addRoundedRect(QRectF(x, MiddleY - Heights[i] / 2.0, BarWidth, Heights[i]), 1.5, 1.5);
+        bars.addRoundedRect(QRectF(x, WaveMiddleY - Heights[i] / 2.0, BarWidth, Heights[i]), 1.5, 1.5);
     }
+    return bars;
+}
+
+void FillSoundWave(QPainter& painter, const QPainterPath& bars) {
+    QLinearGradient fill(0, WaveMiddleY - 17, 0, WaveMiddleY + 17);
+    fill.setColorAt(0.0, OrangeLight);
+    fill.setColorAt(0.5, Orange);
+    fill.setColorAt(1.0, OrangeDeep);
+    painter.fillPath(bars, fill);
+}
+
+// The bars with a soft orange glow.
+void PaintSoundWave(QPainter& painter) {
+    const QPainterPath bars = SoundWaveBars();
+    QImage glowLayer = NewLayer(ArtBox.size(), ScaleOf(painter));
     {
         QPainter glow(&glowLayer);
         glow.setRenderHint(QPainter::Antialiasing);
@@ -125,15 +138,24 @@ void PaintSoundWave(QPainter& painter) {
         glow.fillPath(bars, Orange);
     }
     DrawSoftShadow(painter, glowLayer, ArtBox.topLeft(), 2, QColor(0xFF, 0x9A, 0x2E, 150));
-
-    QLinearGradient fill(0, MiddleY - 17, 0, MiddleY + 17);
-    fill.setColorAt(0.0, OrangeLight);
-    fill.setColorAt(0.5, Orange);
-    fill.setColorAt(1.0, OrangeDeep);
-    painter.fillPath(bars, fill);
+    FillSoundWave(painter, bars);
 }
 
 } // namespace
+
+QRectF HeadphonesOutline() {
+    return {LeftCupX - 14.5, 24.0, RightCupX - LeftCupX + 29.0, 111.0};
+}
+
+void PaintHeadphonesShapes(QPainter& painter) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintHeadband(painter);
+    PaintCup(painter, LeftCupX, true);
+    PaintCup(painter, RightCupX, false);
+    FillSoundWave(painter, SoundWaveBars());
+    painter.restore();
+}
 
 void PaintHeadphones(QPainter& painter) {
     QImage layer = NewLayer(ArtBox.size(), ScaleOf(painter));

@@ -1,6 +1,9 @@
 // Paints every picture of the Clipvane windows and writes them as 24-bit PNG
-// files into the directory given on the command line.
+// files into the directory given on the command line; with --icons, paints the
+// program's icon at the sizes of the desktop's icon theme instead, into
+// <directory>/hicolor/<size>x<size>/apps/clipvane.png.
 
+#include "AppIcon.h"
 #include "Fonts.h"
 #include "Raster.h"
 #include "Skin.h"
@@ -77,6 +80,28 @@ std::vector<Picture> PaintAll(int scale) {
     return pictures;
 }
 
+// The sizes of the hicolor icon theme that desktops look up.
+constexpr int IconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+int WriteIcons(const QDir& target, QTextStream& out, QTextStream& err) {
+    for (const int size : IconSizes) {
+        const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(size);
+        const QString path = target.filePath(folder + QStringLiteral("/clipvane.png"));
+        if (!QDir().mkpath(target.filePath(folder))) {
+            err << "cannot create " << target.filePath(folder) << "\n";
+            return 1;
+        }
+        QImageWriter writer(path, "png");
+        writer.setQuality(0);
+        if (!writer.write(PaintAppIcon(size))) { // with its alpha channel
+            err << "cannot write " << path << ": " << writer.errorString() << "\n";
+            return 1;
+        }
+        out << path << "\n";
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -86,12 +111,15 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const QStringList arguments = QGuiApplication::arguments();
+    QStringList arguments = QGuiApplication::arguments();
+    const bool icons = arguments.size() == 3 && arguments.at(1) == QLatin1String("--icons");
+    if (icons) arguments.removeAt(1);
     if (arguments.size() != 2) {
-        err << "usage: clipvane_skingen <output directory>\n";
+        err << "usage: clipvane_skingen [--icons] <output directory>\n";
         return 2;
     }
     const QDir target(arguments.at(1));
+    if (icons) return WriteIcons(target, out, err);
     if (!QDir().mkpath(target.path())) {
         err << "cannot create " << target.path() << "\n";
         return 1;
