@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Clipvane needs to build, test and run.
-# Usage: scripts/install-deps.sh [--screenshots] [--fuzz] [--bench]
+# Usage: scripts/install-deps.sh [--screenshots] [--fuzz] [--bench] [--package]
 set -euo pipefail
 
 packages=(
@@ -15,6 +15,7 @@ for arg in "$@"; do
     --screenshots) packages+=(xvfb openbox xcompmgr x11-utils xdotool imagemagick python3) ;;
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --bench) packages+=(mp3splt) ;; # clipvane_cut_bench compares with it when present
+    --package) packages+=(dpkg-dev file desktop-file-utils appstream man-db) ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done

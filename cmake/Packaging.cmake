@@ -1,0 +1,28 @@
+# The Debian package, made by CPack (scripts/package.sh). One package holds every install
+# component of the project: the DEB generator's default, monolithic, is kept on purpose.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME clipvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Clipvane authors")
+set(CPACK_PACKAGE_CONTACT "The Clipvane authors <clipvane@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cut a stretch out of an MP3 file without re-encoding it")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Clipvane opens an MP3 file, shows its MPEG facts and ID3v1 tag, lets you set a start and an end mark and listen from a mark, and saves the whole frames between the marks, byte for byte, with an optional ID3v1 tag.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL OFF)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT) # clipvane_<version>_<architecture>.deb
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://clipvane.example.org/)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The libraries the programs link with, found by dpkg-shlibdeps; besides them what is loaded
+# at run time: the GStreamer elements of the player (decodebin, the MPEG audio parser and
+# decoder, audioconvert, audioresample, autoaudiosink with the PulseAudio sink) and the fonts
+# of the skin (the Tahoma stand-ins, DejaVu Sans as the fallback).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-wine, fonts-dejavu-core")
+
+include(CPack)
