@@ -41,28 +41,38 @@ TEST(CommandLine, TakesOneFileHelpVersionAndRefusesTheRest) {
     }
 }
 
-TEST(FrameStep, LandsOnTheFirstMillisecondOfTheNeighbouringFrame) {
-    // MPEG 1 Layer III at 44.1 kHz: 1152 samples, 26.122... ms a frame.
+TEST(FrameStep, LandsOnTheNeighbouringFrameBoundary) {
+    // MPEG 1 Layer III at 44.1 kHz: 1152 samples, 26.122... ms a frame; each boundary as the
+    // last whole millisecond at or before it.
     const struct {
         int64_t Position, Frames, Expected;
     } Cases[] = {
-        {0, 1, 27},                                     // frame 1 starts at 26.12 ms
-        {27, 1, 53},                                    // 52.24 ms
-        {26, 1, 27},                                    // 26 ms still lies in frame 0
-        {53, -1, 27},     {27, -1, 0},     {10, -1, 0}, // never before the start
-        {0, -1, 0},       {1000, 1, 1019}, // 1000 ms lies in frame 38 (992.6 ms); frame 39 starts at 1018.8
-        {1000, 40, 2038},                  // many frames add no rounding: frame 78 starts at 2037.6 ms
+        {0, 1, 26},                                     // frame 1 begins at 26.12 ms
+        {26, 1, 52},                                    // from a boundary to the next one: 52.24 ms
+        {25, 1, 26},                                    // from within frame 0
+        {52, -1, 26},    {26, -1, 0},      {10, -1, 0}, // back to the start of its own frame
+        {0, -1, 0},                                     // never before the start
+        {1000, 1, 1018},                   // 1000 ms lies in frame 38 (992.65 ms); frame 39 begins at 1018.78
+        {1000, -1, 992}, {1000, 40, 2037}, // many frames add no rounding: frame 78 begins at 2037.55 ms
     };
     for (const auto& Case : Cases)
         EXPECT_EQ(StepByFrames(Case.Position, Case.Frames, 1152, 44100), Case.Expected)
             << Case.Position << " by " << Case.Frames;
-    // Without a frame length, nothing moves.
-    EXPECT_EQ(StepByFrames(500, 1, 0, 44100), 500);
-    EXPECT_EQ(StepByFrames(500, 1, 1152, 0), 500);
+
+    // With a LAME header, the timeline begins after the encoder's and decoder's delay
+    // (576 + 529 samples): frame 1 begins at 47 samples, 1.07 ms; frame 2 at 27.19 ms.
+    EXPECT_EQ(StepByFrames(0, 1, 1152, 44100, 1105), 1);
+    EXPECT_EQ(StepByFrames(1, 1, 1152, 44100, 1105), 27);
+    EXPECT_EQ(StepByFrames(27, -1, 1152, 44100, 1105), 1);
+    EXPECT_EQ(StepByFrames(1, -1, 1152, 44100, 1105), 0); // frame 0 begins before the timeline
+
     // 576 samples at 8 kHz: 72 ms, a whole number.
     EXPECT_EQ(StepByFrames(72, 1, 576, 8000), 144);
     EXPECT_EQ(StepByFrames(143, 1, 576, 8000), 144);
-    // The longest bar position and rate do not overflow.
-    EXPECT_EQ(StepByFrames(INT32_MAX, 1, 1152, 48000),
-              (((int64_t{INT32_MAX} * 48000) / 1152000 + 1) * 1152000 + 47999) / 48000);
+    EXPECT_EQ(StepByFrames(144, -1, 576, 8000), 72);
+    // Without a frame length, nothing moves.
+    EXPECT_EQ(StepByFrames(500, 1, 0, 44100), 500);
+    EXPECT_EQ(StepByFrames(500, 1, 1152, 0), 500);
+    // The largest bar position does not overflow.
+    EXPECT_GT(StepByFrames(INT32_MAX, 1, 1152, 48000), INT32_MAX);
 }

@@ -151,7 +151,8 @@ namespace {
 constexpr int BarMs = 1500, StartMs = 500, EndMs = 2000;
 constexpr int64_t FromPlayer = -2; // a mark taken from the playing preview, which started at BarMs
 constexpr int Unchecked = -1;
-constexpr int OneFrameOn = -3, OneFrameBack = -4; // from BarMs by the open file's frame length
+// BarMs lies in frame 57 (1488.98 ms); frame 58 begins at 1515.10 ms.
+constexpr int OneFrameOn = 1515, OneFrameBack = 1488;
 // The player reports a position near where it was asked to start, within a frame or so.
 constexpr int PlayerSlackMs = 100;
 
@@ -217,8 +218,14 @@ const TKeyCase KeyCases[] = {
 
 TEST_F(WindowTest, EachKeyDoesWhatItsButtonDoesWhileTheButtonIsEnabled) {
     const QString Path = Copy("play-3s.mp3");
-    Window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    // The frame steps of the table rest on the analysis of this file: no LAME header, so
+    // frame k begins at k * 1152 / 44100 s.
+    Open(Path);
+    ASSERT_EQ(Window->Engine->Info.SampleRate, 44100);
+    ASSERT_EQ(Window->Engine->Info.SamplesPerFrame, 1152);
+    ASSERT_FALSE(Window->Engine->Info.LameHeader);
+    ASSERT_EQ(StepByFrames(BarMs, 1, 1152, 44100), OneFrameOn);
+    ASSERT_EQ(StepByFrames(BarMs, -1, 1152, 44100), OneFrameBack);
 
     for (const TKeyCase& Case : KeyCases) {
         SCOPED_TRACE(Case.Name);
@@ -262,11 +269,7 @@ TEST_F(WindowTest, EachKeyDoesWhatItsButtonDoesWhileTheButtonIsEnabled) {
         Closer.stop();
 
         ExpectState(*Window, Case.After);
-        const TMp3DataInfo& Info = Window->Engine->Info;
-        int ExpectedBar = Case.Bar;
-        if (Case.Bar == OneFrameOn || Case.Bar == OneFrameBack)
-            ExpectedBar = static_cast<int>(
-                StepByFrames(BarMs, Case.Bar == OneFrameOn ? 1 : -1, Info.SamplesPerFrame, Info.SampleRate));
+        const int ExpectedBar = Case.Bar;
         if (Case.Bar == Unchecked) {
             EXPECT_GE(Window->TrackBarPos->Position(), BarMs - PlayerSlackMs); // only the preview moves it
         } else {
