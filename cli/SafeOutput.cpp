@@ -82,6 +82,8 @@ void CheckOutput(const std::string& OutFileName, const std::string& SourceFileNa
         Out.st_ino == Source.st_ino)
         throw EOutputError("is the source file; a cut never overwrites its source");
     if (S_ISDIR(Out.st_mode)) throw EOutputError("is a folder");
+    // Renaming over a device or a pipe would replace it, not write into it.
+    if (!S_ISREG(Out.st_mode)) throw EOutputError("is not a regular file; only regular files are replaced");
     if (!Force) throw EOutputError("file exists; --force replaces it");
 }
 

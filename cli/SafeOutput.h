@@ -16,7 +16,8 @@ public:
 };
 
 // Checks an output before any work: it must not be the source file (the same file
-// under any name), nor a folder, nor an existing file unless Force. Throws EOutputError.
+// under any name), nor a folder, a device or a pipe, nor an existing file unless Force.
+// Throws EOutputError.
 void CheckOutput(const std::string& OutFileName, const std::string& SourceFileName, bool Force);
 
 // Writes the engine's cut from StartMs to EndMs, with the tag, into a temporary file

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 
+#include <sys/stat.h>
+
 #include "KeshMp3.h"
 #include "NullMediaPlayer.h"
 #include "TagRules.h"
@@ -212,6 +214,7 @@ TEST_F(CutTool, RefusalsAndExitStatuses) {
     WriteWholeFile(Path("existing.mp3"), "keep me");
     WriteWholeFile(Path("text.txt"), "no frames in here at all");
     std::filesystem::create_directory(Path("folder"));
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0600), 0);
     struct TCase {
         std::vector<std::string> Arguments;
         int ExitStatus;
@@ -242,6 +245,7 @@ TEST_F(CutTool, RefusalsAndExitStatuses) {
         {{"cut", Source, "-o", Source, "--force"}, 1, "source"},
         {{"cut", Source, "-o", "existing.mp3"}, 1, "existing.mp3"},
         {{"cut", Source, "-o", "folder", "--force"}, 1, "folder"},
+        {{"cut", Source, "-o", "pipe", "--force"}, 1, "not a regular file"}, // never replaced
         {{"cut", Source, "-o", "no/such/folder/a.mp3"}, 1, "no/such/folder"},
         {{"split", Source, "--at", "1", "-o", "existing%n.mp3"}, 0, ""},
         {{"split", Source, "--at", "1", "-o", "existing%n.mp3"}, 1, "existing1.mp3", 2},
@@ -263,6 +267,7 @@ TEST_F(CutTool, RefusalsAndExitStatuses) {
     }
     EXPECT_EQ(ReadWholeFile(Path("existing.mp3")), "keep me");
     EXPECT_EQ(ReadWholeFile(Source), ReadWholeFile(DataFile("play-3s.mp3")));
+    EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe")));
 }
 
 TEST_F(CutTool, InfoReportsEveryFileAndFailsOnlyForTheBadOnes) {
