@@ -118,8 +118,10 @@ std::string InfoText(const TMp3DataInfo& Info, const std::string& ChannelMode, i
     Line("Year:", TagText(Tag.Year, sizeof Tag.Year, CodePage));
     Line("Comment:", TagText(Tag.Comment, sizeof Tag.Comment, CodePage));
     Line("Track:", Tag.Track > 0 ? std::to_string(Tag.Track) : "none");
-    Line("Genre:",
-         std::to_string(Tag.Genre) + (Tag.Genre < Genres.size() ? " (" + GenreName(Tag.Genre) + ")" : ""));
+    Line("Genre:", Tag.Genre == 255
+                       ? std::string("none")
+                       : std::to_string(Tag.Genre) +
+                             (Tag.Genre < Genres.size() ? " (" + GenreName(Tag.Genre) + ")" : ""));
     return Text;
 }
 
