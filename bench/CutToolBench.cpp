@@ -60,6 +60,7 @@ void MakeHourFile(const std::string& FileName) {
 
 struct TRun {
     double Seconds = 0;
+    double CpuSeconds = 0; // user and system time: steadier than the clock on a busy machine
     long PeakKb = 0;
     bool Ok = false;
 };
@@ -83,6 +84,8 @@ TRun Run(const std::vector<std::string>& Words) {
     wait4(Child, &Status, 0, &Usage);
     Result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
     Result.PeakKb = Usage.ru_maxrss;
+    Result.CpuSeconds = static_cast<double>(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
+                        static_cast<double>(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
     Result.Ok = WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
     posix_spawn_file_actions_destroy(&Actions);
     return Result;
@@ -91,6 +94,7 @@ TRun Run(const std::vector<std::string>& Words) {
 // The median time and the largest peak memory of Rounds runs, after one warm-up run.
 TRun Measure(const std::vector<std::string>& Words, const std::string& Remove = {}) {
     std::vector<double> Seconds;
+    std::vector<double> CpuSeconds;
     TRun Summary;
     Summary.Ok = true;
     for (int Round = 0; Round <= Rounds; ++Round) {
@@ -99,10 +103,13 @@ TRun Measure(const std::vector<std::string>& Words, const std::string& Remove = 
         Summary.Ok = Summary.Ok && One.Ok;
         if (Round == 0) continue;
         Seconds.push_back(One.Seconds);
+        CpuSeconds.push_back(One.CpuSeconds);
         Summary.PeakKb = std::max(Summary.PeakKb, One.PeakKb);
     }
     std::sort(Seconds.begin(), Seconds.end());
     Summary.Seconds = Seconds[Seconds.size() / 2];
+    std::sort(CpuSeconds.begin(), CpuSeconds.end());
+    Summary.CpuSeconds = CpuSeconds[CpuSeconds.size() / 2];
     return Summary;
 }
 
@@ -111,8 +118,8 @@ bool OnPath(const std::string& Program) {
 }
 
 void Print(const char* What, const TRun& Result) {
-    std::printf("%-38s %9.2f ms  peak %6.1f MB%s\n", What, Result.Seconds * 1000, Result.PeakKb / 1024.0,
-                Result.Ok ? "" : "  (FAILED)");
+    std::printf("%-38s %9.2f ms  (cpu %7.2f ms)  peak %6.1f MB%s\n", What, Result.Seconds * 1000,
+                Result.CpuSeconds * 1000, Result.PeakKb / 1024.0, Result.Ok ? "" : "  (FAILED)");
 }
 
 } // namespace
