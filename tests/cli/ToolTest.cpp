@@ -222,6 +222,10 @@ TEST_F(CutTool, RefusalsAndExitStatuses) {
         size_t Lines = 1;  // one line per failing file
     };
     const TCase Cases[] = {
+        {{"--help"}, 0, ""},
+        {{"cut", "--help"}, 0, ""},
+        {{"--version"}, 0, ""},
+        {{"--version", "x"}, 2, "\"x\""},
         {{}, 2, "no command"},
         {{"chop", Source}, 2, "chop"},
         {{"info"}, 2, "no input file"},
@@ -254,7 +258,10 @@ TEST_F(CutTool, RefusalsAndExitStatuses) {
         SCOPED_TRACE(testing::PrintToString(Case.Arguments));
         const TToolResult Result = RunTool(Case.Arguments, Folder);
         EXPECT_EQ(Result.ExitStatus, Case.ExitStatus);
-        if (Case.ExitStatus == 0) continue;
+        if (Case.ExitStatus == 0) {
+            EXPECT_EQ(Result.Err, "");
+            continue;
+        }
         EXPECT_EQ(Result.Out, "");
         // One line per failure, naming what is wrong.
         ASSERT_FALSE(Result.Err.empty());
