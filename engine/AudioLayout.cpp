@@ -67,21 +67,22 @@ bool ConfirmedFrame(TSourceFile& Source, int64_t Offset, int64_t AudioEnd, TFram
     // it repeats, gives the length. The longest free-format frame (640 kbit/s at 8 kHz)
     // is under 6 kB.
     constexpr int64_t MinFrameBytes = 21;
-    constexpr int64_t MaxFrameBytes = 6000;
-    for (int64_t Next = Offset + MinFrameBytes; Next < std::min(Offset + MaxFrameBytes, AudioEnd - 4);
-         ++Next) {
-        uint8_t NextHead[4];
+    constexpr size_t MaxFrameBytes = 6000;
+    uint8_t Ahead[MaxFrameBytes + 4];
+    const size_t Got = Source.ReadAt(
+        Offset, Ahead,
+        static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(sizeof Ahead), AudioEnd - Offset)));
+    for (size_t Distance = MinFrameBytes; Distance + 4 <= Got; ++Distance) {
         TFrameHeader Second;
-        if (Source.ReadAt(Next, NextHead, 1) < 1 || NextHead[0] != 0xFF) continue;
-        if (Source.ReadAt(Next, NextHead, 4) < 4 || !DecodeFreeFormatHeader(NextHead, Second)) continue;
+        if (Ahead[Distance] != 0xFF || !DecodeFreeFormatHeader(Ahead + Distance, Second)) continue;
         if (Second.VersionCode != Header.VersionCode || Second.Layer != Header.Layer ||
             Second.SampleRateIndex != Header.SampleRateIndex)
             continue;
         TFrameHeader Measured = Header;
-        SetFreeFormatLength(Measured, static_cast<int32_t>(Next - Offset - Header.Padding));
+        SetFreeFormatLength(Measured, static_cast<int32_t>(Distance) - Header.Padding);
         TFrameHeader SecondMeasured;
-        if (!DecodeFrameHeaderLike(NextHead, Measured, SecondMeasured)) continue;
-        const int64_t Third = Next + SecondMeasured.FrameBytes;
+        if (!DecodeFrameHeaderLike(Ahead + Distance, Measured, SecondMeasured)) continue;
+        const int64_t Third = Offset + static_cast<int64_t>(Distance) + SecondMeasured.FrameBytes;
         if (Third <= AudioEnd && FollowedBy(Source, Third, AudioEnd, Measured)) {
             Header = Measured;
             return true;

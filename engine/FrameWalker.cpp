@@ -67,17 +67,8 @@ int64_t TFrameWalker::NextCandidate(int64_t Offset) {
         if (Available == 0) return AudioEnd;
         const size_t Look =
             static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Available), AudioEnd - Offset));
-        const void* Found = std::memchr(Bytes, 0xFF, Look);
-        const size_t Stop = Found ? static_cast<size_t>(static_cast<const uint8_t*>(Found) - Bytes) : Look;
-        // An ID3v2 tag between stretches of junk: its "I" comes before the next 0xFF.
-        const void* Tag = std::memchr(Bytes, 'I', Stop);
-        while (Tag) {
-            const size_t At = static_cast<size_t>(static_cast<const uint8_t*>(Tag) - Bytes);
-            if (At + 3 > Look || std::memcmp(Bytes + At, "ID3", 3) == 0)
-                return Offset + static_cast<int64_t>(At);
-            Tag = std::memchr(Bytes + At + 1, 'I', Stop - At - 1);
-        }
-        if (Found) return Offset + static_cast<int64_t>(Stop);
+        if (const void* Found = std::memchr(Bytes, 0xFF, Look))
+            return Offset + (static_cast<const uint8_t*>(Found) - Bytes);
         Offset += static_cast<int64_t>(Look);
     }
     return AudioEnd;
@@ -87,13 +78,15 @@ bool TFrameWalker::Next(TAudioFrame& Frame) {
     while (Cursor + 4 <= AudioEnd) {
         TFrameHeader Header;
         if (FrameAt(Cursor, Header)) {
+            // Read while the read window still holds the frame's start.
+            const bool Marker = IsMarkerFrame(Cursor, Header);
             const int64_t End = Cursor + Header.FrameBytes;
             const bool Taken = ConfirmsEnd(End) || (Linked && !ConfirmedFrameWithin(Cursor, End));
             if (Taken) {
                 const int64_t Offset = Cursor;
                 Cursor = End;
                 Linked = true;
-                if (IsMarkerFrame(Offset, Header)) continue;
+                if (Marker) continue;
                 Frame.Offset = Offset;
                 Frame.Bytes = Header.FrameBytes;
                 Frame.Header = Header;

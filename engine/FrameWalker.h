@@ -48,7 +48,7 @@ private:
     // The length of an ID3v2 tag at Offset inside the audio (footer included), or 0.
     int64_t TagAt(int64_t Offset);
     bool IsMarkerFrame(int64_t Offset, const TFrameHeader& Header);
-    // The first 0xFF byte or "ID3" candidate at or after Offset, or AudioEnd.
+    // The first 0xFF byte at or after Offset, or AudioEnd.
     int64_t NextCandidate(int64_t Offset);
 
     TSourceFile& Source;

@@ -4,7 +4,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include "FileStreams.h"
 
 #include "Mp3Fixtures.h"
 
@@ -271,6 +276,30 @@ TEST_F(EngineTest, OpenErrorsNameTheFullPath) {
         EXPECT_EQ(std::string(Error.what()), "Cannot open file \"" + Folder + "\". Is a directory");
     }
     EXPECT_FALSE(Engine->Info.Valid);
+}
+
+// A FIFO, a device or a socket is named for what it is (not "No such device").
+TEST_F(EngineTest, OpenErrorForWhatIsNoRegularFile) {
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(Socket, 0);
+    sockaddr_un Address{};
+    Address.sun_family = AF_UNIX;
+    const std::string SocketName = Path("socket");
+    ASSERT_LT(SocketName.size(), sizeof Address.sun_path);
+    std::memcpy(Address.sun_path, SocketName.c_str(), SocketName.size() + 1);
+    ASSERT_EQ(::bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof Address), 0);
+    for (const std::string& Name : {Path("fifo"), std::string("/dev/null"), SocketName}) {
+        SCOPED_TRACE(Name);
+        try {
+            Engine->LoadFile(Name);
+            FAIL() << "no error";
+        } catch (const EFOpenError& Error) {
+            EXPECT_EQ(std::string(Error.what()), "Cannot open file \"" + Name + "\". Not a regular file");
+        }
+        EXPECT_FALSE(Engine->Info.Valid);
+    }
+    ::close(Socket);
 }
 
 TEST_F(EngineTest, NewAnalysisForgetsThePreviousFile) {
