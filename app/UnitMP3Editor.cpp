@@ -1,6 +1,7 @@
 #include "UnitMP3Editor.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMouseEvent>
 
@@ -15,6 +16,7 @@
 #include "MarkerPlace.h"
 #include "SegmentTag.h"
 #include "UnitAbout.h"
+#include "WindowSystem.h"
 #include "ufrmShadowFrame.h"
 
 namespace {
@@ -344,7 +346,11 @@ bool TFrmMP3Editor::IsOpenFile(const QString& OutFileName) const {
 }
 
 void TFrmMP3Editor::BtnSaveMp3Click() {
-    if (!Engine || !SaveDialog1->Execute()) return;
+    if (!Engine) return;
+    // The dialog starts beside the open file.
+    const QString OpenFileName = FromLocalName(Engine->Info.FileName);
+    if (!OpenFileName.isEmpty()) SaveDialog1->SetInitialDir(QFileInfo(OpenFileName).absolutePath());
+    if (!SaveDialog1->Execute()) return;
     const QString OutFileName = SaveDialog1->FileName();
     if (IsOpenFile(OutFileName)) {
         ShowMessageBox(Messages.Ms_Info, Messages.Ms_NotSaveName + OutFileName, TMsgIcon::Information);
@@ -384,6 +390,8 @@ void TFrmMP3Editor::RzBmpButton1Click() {
 }
 
 void TFrmMP3Editor::RzBmpButton2Click() {
+    // Without a window manager nothing could give the window back: it stays as it is.
+    if (!WindowManagerRunning()) return;
     if (TApplication* App = TApplication::Instance()) App->Minimize();
 }
 

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Clipvane needs to build, test and run.
-# Usage: scripts/install-deps.sh [--screenshots] [--fuzz] [--bench] [--package]
+# Usage: scripts/install-deps.sh [--fuzz] [--bench] [--package]   (--screenshots is accepted; its packages are always installed)
 set -euo pipefail
 
+# The real-X tests (and the screenshots) need an X server with a window manager and a
+# compositing manager, X input and inspection tools, ImageMagick and python3.
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  libgtest-dev libbenchmark-dev libxcb1-dev
+  libgtest-dev libbenchmark-dev libxcb1-dev libxcb-xfixes0-dev
   fonts-wine fonts-dejavu-core
+  xvfb openbox xcompmgr x11-utils xdotool imagemagick python3
 )
 for arg in "$@"; do
   case "$arg" in
-    --screenshots) packages+=(xvfb openbox xcompmgr x11-utils xdotool imagemagick python3) ;;
+    --screenshots) ;; # part of the default set now
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --bench) packages+=(mp3splt) ;; # clipvane_cut_bench compares with it when present
     --package) packages+=(dpkg-dev file desktop-file-utils appstream man-db) ;;

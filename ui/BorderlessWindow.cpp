@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -37,8 +38,7 @@ int CornerInset(int Row, double A, double B) {
 
 const QString MouseMoverName = QStringLiteral("ClipvaneMouseMover");
 
-// Follows the mouse with the window until the pressed button goes up, for window systems
-// that do not move windows themselves.
+// Follows the mouse with the window until the pressed button goes up.
 class TMouseMover : public QObject {
 public:
     TMouseMover(QWidget* Window, QPoint PressGlobal, Qt::MouseButton Button)
@@ -166,7 +166,13 @@ bool BeginSystemMove(QWidget* Widget, const QMouseEvent* Press) {
     if (Widget == nullptr) return false;
     QWidget* Window = Widget->window();
     if (Window->windowHandle() == nullptr) Window->winId();
-    if (Window->windowHandle()->startSystemMove()) return true;
+    // On X11 the window follows the mouse itself: every position is the press's own offset
+    // from the pointer, and every step is a move that the window and its shadow both see.
+    // Qt's system move there starts from the last pointer position Qt saw, which may belong
+    // to another window, so the window could jump by its own screen position; and the
+    // window manager's move tells the program of no position until the button goes up.
+    const bool FollowsItself = QGuiApplication::platformName() == QLatin1String("xcb");
+    if (!FollowsItself && Window->windowHandle()->startSystemMove()) return true;
     if (Press == nullptr) return false;
     // One move at a time: a press while a move runs starts it afresh.
     for (auto* Earlier : Window->findChildren<QObject*>(MouseMoverName, Qt::FindDirectChildrenOnly))

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -97,12 +98,14 @@ bool TFormShadow::CanDisplay() {
     case TShadowDisplay::Auto:
         break;
     }
+    if (TDesktopWatch* Watch = TDesktopWatch::Instance()) return Watch->Compositing();
     return CompositingManagerRunning();
 }
 
 TFormShadow::TFormShadow(QObject* Owner)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint |
-                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput) {
+    : QWidget(nullptr, Qt::Tool | Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint |
+                           Qt::NoDropShadowWindowHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::WindowTransparentForInput) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -110,7 +113,16 @@ TFormShadow::TFormShadow(QObject* Owner)
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("FormShadow"));
+    setWindowTitle(QStringLiteral("Clipvane shadow"));
     Bitmap = QImage(0, 0, QImage::Format_ARGB32_Premultiplied);
+
+    if (TDesktopWatch* Watch = TDesktopWatch::Instance()) {
+        // The compositing manager came or went: show or hide as the form's state says.
+        connect(Watch, &TDesktopWatch::CompositingChanged, this, [this] {
+            if (FForm) FormPosChanged();
+        });
+        connect(Watch, &TDesktopWatch::FrameChanged, this, &TFormShadow::FrameChanged);
+    }
 
     if (Owner != nullptr && Owner == QCoreApplication::instance()) {
         // A widget cannot be the Qt child of a non-widget, and a widget must not outlive the
@@ -135,6 +147,7 @@ void TFormShadow::SetForm(QWidget* NewForm) {
     if (FForm && FFilterInstalled) {
         // Give the form back its own handling.
         FForm->removeEventFilter(this);
+        if (TDesktopWatch* Watch = TDesktopWatch::Instance()) Watch->UnwatchFrame(FForm);
         disconnect(FForm, &QObject::destroyed, this, nullptr);
         FFilterInstalled = false;
     }
@@ -227,28 +240,41 @@ void TFormShadow::FormPosChanged() {
     if (!Maximized) RenderShadow();
 
     move(Pos.x() - ShadowMargin, Pos.y() - ShadowMargin);
-    if (!Bitmap.isNull() && size() != Bitmap.size()) resize(Bitmap.size());
+    const QSize Logical = (QSizeF(Bitmap.size()) / FScale).toSize();
+    if (!Bitmap.isNull() && size() != Logical) resize(Logical);
 
     ShowLayer(FActive && FormStateNormal() && FForm->isVisible());
 }
 
 void TFormShadow::ShowLayer(bool Show) {
     FShowing = Show;
-    // The window system is asked only when the shadow is about to appear, not at every move.
-    if (Show && !Bitmap.isNull() && (isVisible() || CanDisplay())) {
-        if (windowHandle() == nullptr) create();
-        // Tied to its form, the window manager keeps the shadow with it (same desktop,
-        // minimized together, stacked next to it). The form's own area of the picture is
-        // fully transparent, so the halo looks the same whichever of the two lies on top.
-        QWindow* FormWindow = FForm ? FForm->window()->windowHandle() : nullptr;
-        if (windowHandle()->transientParent() != FormWindow) {
-            if (isVisible()) hide(); // the window manager reads the tie when the window is mapped
-            windowHandle()->setTransientParent(FormWindow);
-        }
+    if (Show && FForm && !Bitmap.isNull() && CanDisplay()) {
         if (!isVisible()) show();
+        // Shown windows come up on top of the stack, and the window manager restacks the
+        // form's frame at will: the shadow goes back directly below it every time.
+        if (TDesktopWatch* Watch = TDesktopWatch::Instance()) Watch->WatchFrame(FForm);
+        StackDirectlyBelow(this, FForm);
     } else if (isVisible()) {
         hide();
     }
+}
+
+// The window manager moved or restacked a frame, perhaps in a drag of its own that Qt
+// hears of only at its end: the shadow of that form follows the frame itself. Restacking
+// another window's frame may have put it between this shadow and its form (the window
+// manager restacks its frames among themselves), so every shown shadow goes back below
+// its own form.
+void TFormShadow::FrameChanged(QWidget* Form, QPoint FormPos) {
+    if (!FForm || !FShowing || !FormStateNormal()) return;
+    if (Form == FForm) {
+        const QPoint Origin(FormPos.x() - ShadowMargin, FormPos.y() - ShadowMargin);
+        if (pos() != Origin) move(Origin);
+    }
+    if (isVisible()) StackDirectlyBelow(this, FForm);
+}
+
+qreal TFormShadow::FormScale() const {
+    return FForm ? FForm->devicePixelRatioF() : 1.0;
 }
 
 // The form's window rectangle in screen coordinates: the frame included, if it has one.
@@ -272,11 +298,15 @@ void TFormShadow::RenderShadow() {
     if (!FActive || !FForm || FForm->windowHandle() == nullptr) return;
 
     const QRect WindowRect = FormWindowRect();
-    if (Bitmap.width() != WindowRect.width() + 2 * ShadowMargin ||
-        Bitmap.height() != WindowRect.height() + 2 * ShadowMargin) {
+    // The picture is drawn in device pixels: margin, outline and blur times the scale.
+    const qreal Scale = FormScale();
+    const QSize DeviceSize =
+        (QSizeF(WindowRect.size() + QSize(2 * ShadowMargin, 2 * ShadowMargin)) * Scale).toSize();
+    if (Bitmap.size() != DeviceSize || Scale != FScale) {
         Dirty = true;
-        Bitmap = QImage(WindowRect.width() + 2 * ShadowMargin, WindowRect.height() + 2 * ShadowMargin,
-                        QImage::Format_ARGB32_Premultiplied);
+        FScale = Scale;
+        Bitmap = QImage(DeviceSize, QImage::Format_ARGB32_Premultiplied);
+        Bitmap.setDevicePixelRatio(Scale);
     } else if (UsesColourKey(FForm) && ColourKey(FForm) != LastTransparentColor) {
         Dirty = true;
     }
@@ -289,25 +319,26 @@ void TFormShadow::RenderShadow() {
     // The form's outline (its mask) in window coordinates; a plain rectangle counts as none.
     Region.reset();
     const QRegion Mask = FForm->mask();
+    const int Margin = DeviceMargin();
     if (Mask.rectCount() > 1) {
         const QPoint ClientOffset = FForm->geometry().topLeft() - WindowRect.topLeft();
-        Region = Mask.translated(ClientOffset);
+        Region = ToDevice(Mask.translated(ClientOffset));
     }
 
     QRect R;
     if (Region) {
-        Region->translate(ShadowMargin, ShadowMargin);
+        Region->translate(Margin, Margin);
         R = Region->boundingRect();
     } else {
-        R = QRect(QPoint(0, 0), WindowRect.size());
+        R = QRect(QPoint(0, 0), (QSizeF(WindowRect.size()) * FScale).toSize());
         if (!(FForm->windowFlags() & Qt::FramelessWindowHint)) {
             // A framed window: the silhouette reaches a third of the frame's width past it.
             const QRect Client = FForm->geometry();
-            const int BorderX = (Client.left() - WindowRect.left()) / 3;
-            const int BorderY = (WindowRect.bottom() - Client.bottom()) / 3;
+            const int BorderX = static_cast<int>((Client.left() - WindowRect.left()) * FScale) / 3;
+            const int BorderY = static_cast<int>((WindowRect.bottom() - Client.bottom()) * FScale) / 3;
             R.adjust(-BorderX, -BorderY, BorderX, BorderY);
         }
-        R.translate(ShadowMargin, ShadowMargin);
+        R.translate(Margin, Margin);
     }
 
     FillRect(R, WhitePixel);
@@ -323,7 +354,25 @@ void TFormShadow::RenderShadow() {
 
 void TFormShadow::Blur(int Passes) {
     for (int Radius = 1; Radius <= Passes; ++Radius)
-        BlurPass(Radius);
+        BlurPass(std::max(1, static_cast<int>(std::lround(Radius * FScale))));
+}
+
+int TFormShadow::DeviceMargin() const {
+    return static_cast<int>(std::lround(ShadowMargin * FScale));
+}
+
+// A region of designed pixels as the device pixels that it covers.
+QRegion TFormShadow::ToDevice(const QRegion& Designed) const {
+    if (FScale == 1.0) return Designed;
+    QRegion Device;
+    for (const QRect& Part : Designed) {
+        const QPoint TopLeft(static_cast<int>(std::lround(Part.left() * FScale)),
+                             static_cast<int>(std::lround(Part.top() * FScale)));
+        const QPoint End(static_cast<int>(std::lround((Part.right() + 1) * FScale)),
+                         static_cast<int>(std::lround((Part.bottom() + 1) * FScale)));
+        Device += QRect(TopLeft, End - QPoint(1, 1));
+    }
+    return Device;
 }
 
 // One box-corner pass, in place: rows from the top, columns from the left, each result
@@ -406,7 +455,8 @@ void TFormShadow::MaskTransparentColor(bool Build) {
 
     // The form painted with all its controls; its key-coloured pixels are see-through.
     const QImage M = FForm->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QPoint Origin(P.x() - WindowRect.left() + ShadowMargin, P.y() - WindowRect.top() + ShadowMargin);
+    const QPoint Origin =
+        (QPointF(P - WindowRect.topLeft()) * FScale).toPoint() + QPoint(DeviceMargin(), DeviceMargin());
     const QRegion Area = QRegion(QRect(Origin, M.size())) & (Region ? *Region : QRegion(Bitmap.rect())) &
                          QRegion(Bitmap.rect());
     for (const QRect& Part : Area) {

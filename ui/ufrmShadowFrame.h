@@ -9,6 +9,16 @@
 // when the form's size (or its colour key) changed, and shows itself only while the form is
 // showing in its normal state.
 //
+// On X11 the window manager does not handle the shadow at all (an override-redirect
+// window): it could otherwise stack it, with a frame that takes clicks, above the form. The
+// shadow puts itself directly below the form's frame whenever it shows and whenever the
+// frame moves or is restacked (the window manager's drags and raises included), and it
+// shows only while a compositing manager runs, since without one its translucent pixels
+// would be an opaque box.
+//
+// On a screen with a device pixel ratio above 1 the picture is drawn in device pixels: the
+// halo's width and the blur are the designed numbers times the ratio.
+//
 // A form may use a transparent colour key the way the designed windows could: the dynamic
 // properties "TransparentColor" (bool) and "TransparentColorValue" (platform colour value,
 // 0x00BBGGRR). Pixels of the form in that colour are see-through, and the halo shows there.
@@ -57,6 +67,8 @@ public:
     // Whether the shadow is meant to be on screen now (it really shows only where the
     // window system can display it, see SetDisplayMode).
     bool Showing() const { return FShowing; }
+    // The device pixels per designed pixel that the picture was drawn for.
+    qreal Scale() const { return FScale; }
 
     static void SetDisplayMode(TShadowDisplay Mode);
     // The window system can show a translucent shadow (a compositing manager runs).
@@ -85,6 +97,10 @@ private:
     QRect FormWindowRect() const;
     bool FormStateNormal() const;
     void ShowLayer(bool Show);
+    void FrameChanged(QWidget* Form, QPoint FormPos);
+    qreal FormScale() const;
+    int DeviceMargin() const;
+    QRegion ToDevice(const QRegion& Designed) const;
 
     QPointer<QWidget> FForm;
     bool FActive = false;
@@ -100,4 +116,5 @@ private:
     bool FPosChangePending = false;
     bool FShowing = false;
     int FRenderCount = 0;
+    qreal FScale = 1.0;
 };

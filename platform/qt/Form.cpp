@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-TForm::TForm(QWidget* Parent) : QWidget(Parent, Qt::Window | Qt::FramelessWindowHint) {
+TForm::TForm(QWidget* Parent, Qt::WindowType Type) : QWidget(Parent, Type | Qt::FramelessWindowHint) {
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

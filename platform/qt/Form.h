@@ -23,7 +23,9 @@ class TForm : public QWidget, public TControlProps<TForm> {
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
 
 public:
-    explicit TForm(QWidget* Parent = nullptr);
+    // Type Qt::Dialog makes a box that the desktop keeps above Parent's window and leaves
+    // out of its task list.
+    explicit TForm(QWidget* Parent = nullptr, Qt::WindowType Type = Qt::Window);
     ~TForm() override;
 
     QString Caption() const { return windowTitle(); }

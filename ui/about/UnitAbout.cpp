@@ -59,7 +59,9 @@ QWidget* MainWindowNow() {
 
 } // namespace
 
-TFrmAbout::TFrmAbout(QWidget* Owner) : TForm(Owner) {
+// A dialog: tied to the main window when shown (ShowAboutBox), the desktop keeps it above
+// that window and out of its task list.
+TFrmAbout::TFrmAbout(QWidget* Owner) : TForm(Owner, Qt::Dialog) {
     setObjectName(QStringLiteral("FrmAbout"));
     SetCaption(QStringLiteral("About Clipvane"));
     SetClientSize(ClientWidth, ClientHeight);
