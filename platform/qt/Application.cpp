@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 QString AppPath;
 
@@ -38,7 +40,76 @@ QString ErrorBoxText(const QString& Text) {
     return Text;
 }
 
-TApplication::TApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {}
+namespace {
+
+struct THeldMessage {
+    QtMsgType Type;
+    QByteArray Category;
+    QString Text;
+};
+
+QtMessageHandler PreviousHandler = nullptr;
+std::vector<THeldMessage> HeldMessages;
+
+// While the window system starts, Qt's messages are held back: when it cannot start, Qt
+// ends the process with a fatal message that speaks of reinstalling; the user gets one
+// line about what failed instead, and exit status 1.
+void StartMessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
+    if (Type != QtFatalMsg) {
+        HeldMessages.push_back({Type, QByteArray(Context.category), Text});
+        return;
+    }
+    QString Reason;
+    for (const THeldMessage& Held : HeldMessages) {
+        if (Held.Category.startsWith("qt.qpa") && Held.Type >= QtWarningMsg) {
+            Reason = Held.Text.trimmed();
+            break;
+        }
+    }
+    const QString Platform = QString::fromLocal8Bit(qgetenv("QT_QPA_PLATFORM"));
+    QString Line =
+        QStringLiteral("Clipvane: cannot start: the window system \"%1\" is not available").arg(Platform);
+    if (!Reason.isEmpty()) Line += QStringLiteral(" (%1)").arg(Reason);
+    std::fprintf(stderr, "%s\n", qPrintable(Line));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+bool PlatformChosenOnCommandLine(int Argc, char** Argv) {
+    for (int I = 1; I < Argc; ++I) {
+        const QByteArray Arg(Argv[I]);
+        if (Arg == "-platform" || Arg == "--platform" || Arg.startsWith("-platform=") ||
+            Arg.startsWith("--platform="))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int& TApplication::PrepareStart(int& Argc, char** Argv) {
+    // The windows are placed by screen position and shaped: X11 does both (XWayland serves
+    // Wayland desktops), so it is the platform unless the user chose another.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !PlatformChosenOnCommandLine(Argc, Argv))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    HeldMessages.clear();
+    PreviousHandler = qInstallMessageHandler(StartMessageHandler);
+    return Argc;
+}
+
+TApplication::TApplication(int& Argc, char** Argv) : QApplication(PrepareStart(Argc, Argv), Argv) {
+    // Started: Qt's messages go their usual way again, the held ones first.
+    qInstallMessageHandler(PreviousHandler);
+    std::vector<THeldMessage> Held;
+    Held.swap(HeldMessages);
+    for (const THeldMessage& Message : Held) {
+        const QMessageLogContext Context(nullptr, 0, nullptr, Message.Category.constData());
+        if (PreviousHandler != nullptr)
+            PreviousHandler(Message.Type, Context, Message.Text);
+        else
+            qt_message_output(Message.Type, Context, Message.Text);
+    }
+}
 
 TApplication::~TApplication() = default;
 

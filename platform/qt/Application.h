@@ -49,6 +49,11 @@ public:
     bool notify(QObject* Receiver, QEvent* Event) override;
 
 private:
+    // Runs before QApplication starts the window system: chooses X11 unless the user chose a
+    // platform, and makes a window system that cannot start end the program with one line
+    // and exit status 1.
+    static int& PrepareStart(int& Argc, char** Argv);
+
     QString FTitle;
 };
 
