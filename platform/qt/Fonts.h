@@ -13,3 +13,9 @@ QStringList LoadDesignFonts(const QString& FontDir = QStringLiteral("/usr/share/
 
 // A designed font: default "Tahoma", 11 pixels (8 points at 96 pixels per inch), regular.
 QFont DesignFont(int PixelSize = 11, bool Bold = false, const QString& Family = QStringLiteral("Tahoma"));
+
+// How far below the top of a line of Font the baseline lies in the designed layout: the
+// font's Windows ascent, which leaves room for the marks on capitals ("Á", "Ü"). Toolkits
+// that take the typographic ascent put the baseline higher and cut those marks at the top
+// of a label sized for the design. At least Font's own ascent.
+int DesignAscent(const QFont& Font);

@@ -1,5 +1,6 @@
 #include "Label.h"
 
+#include "Fonts.h"
 #include "LinkTarget.h"
 
 #include <QEnterEvent>
@@ -115,14 +116,17 @@ void TLabel::paintEvent(QPaintEvent*) {
     QFont Font = font();
     if (UnderlineNow()) Font.setUnderline(true);
     Painter.setFont(Font);
+    // The first line's baseline where the design has it, with room for marks on capitals.
+    QRect TextRect = rect();
+    if (!FCenterVertically) TextRect.setTop(DesignAscent(Font) - QFontMetrics(Font).ascent());
     if (FShadowColor.isValid()) {
         Painter.setPen(FShadowColor);
-        Painter.drawText(rect().translated(FShadowDepth, FShadowDepth), Flags, FCaption);
+        Painter.drawText(TextRect.translated(FShadowDepth, FShadowDepth), Flags, FCaption);
     }
     QColor Text = TextColorNow();
     if (!isEnabled()) Text = QColor(0xA0, 0xA0, 0xA0);
     Painter.setPen(Text);
-    Painter.drawText(rect(), Flags, FCaption);
+    Painter.drawText(TextRect, Flags, FCaption);
 }
 
 void TLabel::mousePressEvent(QMouseEvent* Event) {
