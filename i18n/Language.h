@@ -104,6 +104,12 @@ QString FixUnknownText(const QString& Text, const TMessages& Messages);
 // message texts, the window's language section, and the position placeholders.
 void SetLanguage(QWidget* Window, TMessages& Messages, uint8_t Index);
 
+// Gives the toolkit's own windows (file dialogs, message box buttons, its questions) the
+// language Index, from the toolkit's translations in Folder (by default where Qt keeps
+// them). English, and a language without such translations, leave its English texts.
+// Returns whether a translation was loaded.
+bool LoadToolkitTranslation(uint8_t Index, const QString& Folder = QString());
+
 // Opens the language menu PopupMenuView directly below Label28.
 void Label28Click(QWidget* Window);
 

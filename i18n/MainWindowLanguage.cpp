@@ -51,6 +51,7 @@ void SetLanguage(QWidget* Window, TMessages& Messages, uint8_t Index) {
     for (size_t Item = 0; Item < MenuItemNames.size(); ++Item)
         SetProperty(Window, MenuItemNames[Item], "Checked", Item == Marked);
 
+    LoadToolkitTranslation(Index);
     const QString Path = AppPath + LanguageFileName();
     LoadMessages(Path, Messages);
     ApplyLanguageFile(Window, Path);

@@ -1,8 +1,10 @@
 #include "Dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -25,18 +27,42 @@ QStringList CaseVariants(const QString& Pattern) {
     return Variants;
 }
 
-// Asks whether FileName may be replaced, with a real box.
+// Asks whether FileName may be replaced, with a real box, in the toolkit's own words (and
+// so in its translation).
 bool AskReplace(QWidget* Parent, const QString& Title, const QString& FileName) {
-    QMessageBox Box(QMessageBox::Warning, Title,
-                    QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                        .arg(QDir::toNativeSeparators(FileName)),
-                    QMessageBox::Yes | QMessageBox::No, Parent);
+    QMessageBox Box(
+        QMessageBox::Warning, Title,
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+            .arg(QDir::toNativeSeparators(FileName)),
+        QMessageBox::Yes | QMessageBox::No, Parent);
     Box.setTextFormat(Qt::PlainText);
     Box.setDefaultButton(QMessageBox::No);
     return Box.exec() == QMessageBox::Yes;
 }
 
-void PrepareDialog(QFileDialog& Dialog, const TFileDialogBase& Base) {
+// The entry shows the patterns as written; the files are matched in every letter case, so
+// "*.mp3" also shows "UP.MP3". Entries without patterns were left out of the list, so the
+// entry Index is the Index-th description that has patterns.
+void MatchAnyCase(QFileDialog& Dialog, const QString& Filter, int Index) {
+    const QStringList Parts = Filter.split(QLatin1Char('|'));
+    int Entry = -1;
+    int PatternsAt = -1;
+    for (int I = 0; I + 1 < Parts.size() && Entry < Index; I += 2) {
+        if (Parts.at(I + 1).trimmed().isEmpty()) continue;
+        ++Entry;
+        PatternsAt = I + 1;
+    }
+    if (Entry != Index || PatternsAt < 0) return;
+    QStringList Patterns;
+    for (const QString& Pattern : Parts.at(PatternsAt).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        for (const QString& Variant : CaseVariants(Pattern.trimmed()))
+            if (!Variant.isEmpty() && !Patterns.contains(Variant)) Patterns += Variant;
+    if (auto* Model = Dialog.findChild<QFileSystemModel*>()) Model->setNameFilters(Patterns);
+}
+
+} // namespace
+
+void PrepareFileDialog(QFileDialog& Dialog, const TFileDialogBase& Base) {
     Dialog.setWindowTitle(Base.Title());
     // Qt's own dialog: the same filters, letter cases and questions on every desktop.
     Dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -45,6 +71,13 @@ void PrepareDialog(QFileDialog& Dialog, const TFileDialogBase& Base) {
         Dialog.setNameFilters(Filters);
         const int Index = qBound(1, Base.FilterIndex(), static_cast<int>(Filters.size())) - 1;
         Dialog.selectNameFilter(Filters.at(Index));
+        MatchAnyCase(Dialog, Base.Filter(), Index);
+        // The dialog sets the entry's own patterns when the user picks an entry.
+        const QString Filter = Base.Filter();
+        QObject::connect(
+            &Dialog, &QFileDialog::filterSelected, &Dialog, [&Dialog, Filter](const QString& Chosen) {
+                MatchAnyCase(Dialog, Filter, static_cast<int>(NameFiltersOf(Filter).indexOf(Chosen)));
+            });
     }
     QString StartDir = Base.InitialDir();
     if (!Base.FileName().isEmpty()) {
@@ -54,8 +87,6 @@ void PrepareDialog(QFileDialog& Dialog, const TFileDialogBase& Base) {
     }
     if (!StartDir.isEmpty()) Dialog.setDirectory(StartDir);
 }
-
-} // namespace
 
 TDialogSeam::~TDialogSeam() = default;
 
@@ -76,7 +107,10 @@ void ShowMessageBox(const QString& Caption, const QString& Text, TMsgIcon Icon) 
         CurrentSeam->MessageBox(Caption, Text, Icon);
         return;
     }
-    QMessageBox Box(Icon == TMsgIcon::Error ? QMessageBox::Critical : QMessageBox::Information, Caption, Text,
+    // An empty caption would be replaced by the program's name on the title bar; a blank
+    // keeps it empty.
+    const QString Title = Caption.isEmpty() ? QStringLiteral(" ") : Caption;
+    QMessageBox Box(Icon == TMsgIcon::Error ? QMessageBox::Critical : QMessageBox::Information, Title, Text,
                     QMessageBox::Ok, ActiveWindowOrNull());
     Box.setTextFormat(Qt::PlainText);
     Box.exec();
@@ -89,13 +123,17 @@ QStringList NameFiltersOf(const QString& Filter) {
         const QString Description = Parts.at(I).trimmed();
         QStringList Patterns;
         for (const QString& Pattern : Parts.at(I + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            for (const QString& Variant : CaseVariants(Pattern.trimmed())) {
-                if (!Variant.isEmpty() && !Patterns.contains(Variant)) Patterns += Variant;
-            }
+            if (!Pattern.trimmed().isEmpty() && !Patterns.contains(Pattern.trimmed()))
+                Patterns += Pattern.trimmed();
         }
         if (Patterns.isEmpty()) continue;
-        // Qt reads the patterns from the last parenthesised group of the entry.
-        Result += QStringLiteral("%1 (%2)").arg(Description, Patterns.join(QLatin1Char(' ')));
+        // Qt reads the patterns from the last parenthesised group of the entry: a description
+        // that already ends in its patterns ("MP3(*.mp3)") is the whole entry.
+        const QString Group = QLatin1Char('(') + Patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        if (Description.endsWith(Group))
+            Result += Description;
+        else
+            Result += QStringLiteral("%1 %2").arg(Description, Group);
     }
     return Result;
 }
@@ -128,7 +166,7 @@ TOpenDialog::TOpenDialog(QObject* Parent) : TFileDialogBase(Parent) {}
 bool TOpenDialog::Execute() {
     if (CurrentSeam != nullptr) return CurrentSeam->ExecuteOpen(*this);
     QFileDialog Dialog(ParentWindow());
-    PrepareDialog(Dialog, *this);
+    PrepareFileDialog(Dialog, *this);
     Dialog.setAcceptMode(QFileDialog::AcceptOpen);
     Dialog.setFileMode(QFileDialog::ExistingFile);
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty()) return false;
@@ -146,7 +184,7 @@ bool TSaveDialog::Execute() {
             Chosen = FileName();
         } else {
             QFileDialog Dialog(ParentWindow());
-            PrepareDialog(Dialog, *this);
+            PrepareFileDialog(Dialog, *this);
             Dialog.setAcceptMode(QFileDialog::AcceptSave);
             Dialog.setFileMode(QFileDialog::AnyFile);
             // The question comes below, after the default extension is added.

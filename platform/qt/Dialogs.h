@@ -11,6 +11,7 @@ enum class TMsgIcon { Information, Error };
 // A modal box with one OK button; caption and text are shown unchanged (plain text).
 void ShowMessageBox(const QString& Caption, const QString& Text, TMsgIcon Icon);
 
+class QFileDialog;
 class TOpenDialog;
 class TSaveDialog;
 
@@ -31,9 +32,9 @@ public:
 void SetDialogSeam(TDialogSeam* Seam);
 TDialogSeam* DialogSeam();
 
-// The filter text "Description|Patterns|Description|Patterns" as Qt name filters
-// "Description (patterns)". Patterns are separated by ";" and match without regard to
-// letter case: "*.mp3" also gives "*.MP3".
+// The filter text "Description|Patterns|Description|Patterns" as the entries of Qt's name
+// filters: "Description (patterns)", or the description alone when it already ends in its
+// patterns ("MP3(*.mp3)"). Patterns are separated by ";".
 QStringList NameFiltersOf(const QString& Filter);
 
 // A file name with the default extension ("mp3" or ".mp3") appended when its last path
@@ -79,6 +80,10 @@ private:
     int FFilterIndex = 1;
     int FTag = 0;
 };
+
+// Gives Qt's file dialog the title, filter entries (the chosen one selected, its files
+// matched in every letter case), start folder and file name of Base.
+void PrepareFileDialog(QFileDialog& Dialog, const TFileDialogBase& Base);
 
 class TOpenDialog : public TFileDialogBase {
     Q_OBJECT

@@ -1,13 +1,17 @@
-// Message boxes and file dialogs: the seam, the filter in Qt's syntax (with both letter
-// cases of the extension), and the save dialog's default extension and replace question.
+// Message boxes and file dialogs: the seam, the filter in Qt's syntax (its files matched
+// in both letter cases of the extension), and the save dialog's default extension and replace question.
 #include "Dialogs.h"
 #include "RecordingSeam.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -22,12 +26,28 @@ TEST(MessageBox, GoesThroughTheSeamUnchanged) {
     EXPECT_EQ(Seam.Boxes[0].Icon, TMsgIcon::Information);
 }
 
-TEST(FileFilter, TranslatesToQtNameFiltersWithBothCases) {
-    EXPECT_EQ(NameFiltersOf(QStringLiteral("MP3(*.mp3)|*.mp3")),
-              QStringList{QStringLiteral("MP3(*.mp3) (*.mp3 *.MP3)")});
+// The real box, closed as soon as it shows: an empty caption stays empty on its title bar
+// (the desktop would put the program's name on a window without a title).
+TEST(MessageBox, AnEmptyCaptionStaysEmpty) {
+    QString ShownTitle = QStringLiteral("(not shown)");
+    QTimer::singleShot(0, [&ShownTitle] {
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (Box == nullptr) return;
+        ShownTitle = Box->windowHandle() != nullptr ? Box->windowHandle()->title() : Box->windowTitle();
+        Box->accept();
+    });
+    ShowMessageBox(QString(), QStringLiteral("text"), TMsgIcon::Information);
+    EXPECT_EQ(ShownTitle.trimmed(), QString());
+    EXPECT_NE(ShownTitle, QStringLiteral("(not shown)"));
+}
+
+TEST(FileFilter, EntriesShowTheirDescriptionAndPatternsOnce) {
+    // The designed filter is one entry that already names its pattern.
+    EXPECT_EQ(NameFiltersOf(QStringLiteral("MP3(*.mp3)|*.mp3")), QStringList{QStringLiteral("MP3(*.mp3)")});
+    EXPECT_EQ(NameFiltersOf(QStringLiteral("MP3 files (*.mp3)|*.mp3")),
+              QStringList{QStringLiteral("MP3 files (*.mp3)")});
     EXPECT_EQ(NameFiltersOf(QStringLiteral("Audio|*.mp3;*.Wav|All files|*")),
-              (QStringList{QStringLiteral("Audio (*.mp3 *.MP3 *.Wav *.wav *.WAV)"),
-                           QStringLiteral("All files (*)")}));
+              (QStringList{QStringLiteral("Audio (*.mp3 *.Wav)"), QStringLiteral("All files (*)")}));
     EXPECT_TRUE(NameFiltersOf(QString()).isEmpty());
     EXPECT_TRUE(NameFiltersOf(QStringLiteral("Description without patterns")).isEmpty());
 }
@@ -39,10 +59,14 @@ TEST(FileFilter, TheRealDialogShowsUpperCaseMp3Files) {
         QFile File(Dir.filePath(QLatin1String(Name)));
         ASSERT_TRUE(File.open(QIODevice::WriteOnly));
     }
+    TOpenDialog Open;
+    Open.SetFilter(QStringLiteral("MP3(*.mp3)|*.mp3"));
+    Open.SetFilterIndex(1);
+    Open.SetInitialDir(Dir.path());
     QFileDialog Dialog;
-    Dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    Dialog.setNameFilters(NameFiltersOf(QStringLiteral("MP3(*.mp3)|*.mp3")));
-    Dialog.setDirectory(Dir.path());
+    PrepareFileDialog(Dialog, Open);
+    EXPECT_EQ(Dialog.nameFilters(), QStringList{QStringLiteral("MP3(*.mp3)")});
+    EXPECT_EQ(Dialog.selectedNameFilter(), QStringLiteral("MP3(*.mp3)"));
     Dialog.show();
     auto* View = Dialog.findChild<QAbstractItemView*>(QStringLiteral("listView"));
     ASSERT_NE(View, nullptr);
