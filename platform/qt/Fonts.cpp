@@ -97,8 +97,10 @@ QFont DesignFont(int PixelSize, bool Bold, const QString& Family) {
     Font.setStyleHint(QFont::SansSerif);
     // Crisp glyphs on whole pixels, as the designed small sizes were drawn.
     Font.setHintingPreference(QFont::PreferFullHinting);
-    if (TahomaStandInLoaded && Family.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0 &&
-        HasBitmapStrike(PixelSize, Bold))
+    // The strikes are whole screen pixels: on a scaled desktop the outlines serve better.
+    const bool Unscaled = qGuiApp == nullptr || qGuiApp->devicePixelRatio() <= 1.0;
+    if (TahomaStandInLoaded && Unscaled &&
+        Family.compare(QLatin1String("Tahoma"), Qt::CaseInsensitive) == 0 && HasBitmapStrike(PixelSize, Bold))
         Font.setStyleStrategy(QFont::NoAntialias);
     return Font;
 }
