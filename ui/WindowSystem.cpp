@@ -68,6 +68,12 @@ QPoint Translate(xcb_connection_t* Connection, xcb_window_t Window, xcb_window_t
     return Where ? QPoint(Where->dst_x, Where->dst_y) : QPoint();
 }
 
+// X11 counts in device pixels; the widgets in the desktop's scaled pixels.
+QPoint ToLogical(const QWidget* Form, QPoint Native) {
+    const qreal Ratio = Form->devicePixelRatioF();
+    return Ratio == 1.0 ? Native : (QPointF(Native) / Ratio).toPoint();
+}
+
 void RestackBelow(xcb_connection_t* Connection, xcb_window_t Window, xcb_window_t Sibling) {
     const std::uint32_t Values[] = {Sibling, XCB_STACK_MODE_BELOW};
     // Checked, so that a frame the window manager has just destroyed costs no warning.
@@ -223,7 +229,7 @@ bool TDesktopWatch::nativeEventFilter(const QByteArray& EventType, void* Message
             if (Watched.Frame != Configure->window || !Watched.Form) continue;
             const QPoint FramePos(Configure->x + Configure->border_width,
                                   Configure->y + Configure->border_width);
-            emit FrameChanged(Form, FramePos + Watched.ClientInFrame);
+            emit FrameChanged(Form, ToLogical(Form, FramePos + Watched.ClientInFrame));
             break;
         }
         break;
@@ -239,7 +245,8 @@ bool TDesktopWatch::nativeEventFilter(const QByteArray& EventType, void* Message
             QWidget* Changed = Form;
             WatchFrame(Changed);
             if (xcb_connection_t* Connection = X11Connection())
-                emit FrameChanged(Changed, Translate(Connection, Watched.Client, RootWindow(Connection)));
+                emit FrameChanged(Changed, ToLogical(Changed, Translate(Connection, Watched.Client,
+                                                                        RootWindow(Connection))));
             break;
         }
         break;

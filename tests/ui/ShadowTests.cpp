@@ -366,6 +366,46 @@ TEST_F(ShadowTest, TakesNoMouseInputAndNoFocus) {
     EXPECT_EQ(QApplication::activeWindow(), &Form);
 }
 
+// On a scaled screen the picture is drawn in device pixels: the window keeps its designed
+// place and size, while the halo's width and its blur are the designed numbers times the
+// scale. Run at 1 with the other tests and at 2 as a test of its own (QT_SCALE_FACTOR).
+TEST(ShadowScaleTest, HaloAndBlurAreDesignPixelsTimesTheScale) {
+    TFormShadow::SetDisplayMode(TShadowDisplay::Always);
+    QWidget Form(nullptr, Qt::FramelessWindowHint);
+    Form.setGeometry(100, 100, 40, 30);
+    Form.show();
+    Settle();
+    TFormShadow Shadow(nullptr);
+    Shadow.SetForm(&Form);
+    Shadow.SetColor(FrameColour);
+    Shadow.SetActive(true);
+    Settle();
+    TFormShadow::SetDisplayMode(TShadowDisplay::Auto);
+
+    const qreal Scale = Form.devicePixelRatioF();
+    const QImage& Picture = Shadow.Picture();
+    EXPECT_EQ(Shadow.Scale(), Scale);
+    EXPECT_EQ(Picture.size(), (QSizeF(72, 62) * Scale).toSize());
+    EXPECT_EQ(Picture.devicePixelRatio(), Scale);
+    EXPECT_EQ(Shadow.geometry(), QRect(84, 84, 72, 62));
+
+    const int Margin = qRound(16 * Scale);
+    EXPECT_EQ(AlphaAt(Picture, Margin, Margin), 0); // the form's own area stays clear
+    EXPECT_EQ(AlphaAt(Picture, Margin + qRound(39 * Scale), Margin + qRound(29 * Scale)), 0);
+    // Upwards the halo reaches 1 + 2 + 3 designed rows, times the scale.
+    int Highest = -1;
+    for (int y = 0; y < Picture.height() && Highest < 0; ++y)
+        for (int x = 0; x < Picture.width(); ++x)
+            if (AlphaAt(Picture, x, y) != 0) Highest = y;
+    EXPECT_EQ(Margin - Highest, qRound(6 * Scale));
+    // Sideways, 13 designed pixels at 1, times the scale (within a pixel per scale step).
+    const int Row = Margin + qRound(15 * Scale);
+    int Reach = 0;
+    while (Reach < Margin && AlphaAt(Picture, Margin - 1 - Reach, Row) > 0)
+        ++Reach;
+    EXPECT_NEAR(Reach, 13 * Scale, Scale - 1 + 0.01);
+}
+
 TEST(ShadowDisplayTest, OffscreenNeverShowsTheWindow) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) GTEST_SKIP() << "needs offscreen";
     TFormShadow::SetDisplayMode(TShadowDisplay::Auto);
