@@ -478,7 +478,8 @@ LANGUAGE_FILES = ["English", "Spanish", "German", "Italian", "French"]
 def captions(language):
     """The main window's label captions that the language file sets, and Ms_Unknow."""
     path = os.path.join(os.path.dirname(APP), "Languages", LANGUAGE_FILES[language] + ".isl")
-    raw = open(path, "rb").read()
+    with open(path, "rb") as file:
+        raw = file.read()
     try:
         text = raw.decode("utf-8")
     except UnicodeDecodeError:
