@@ -358,6 +358,8 @@ TEST_F(ShadowTest, SeeThroughPartsOfAKeyedFormTakeTheHalo) {
 }
 
 TEST_F(ShadowTest, TakesNoMouseInputAndNoFocus) {
+    // Unmanaged: a window manager would give it a frame that takes clicks, and stack it.
+    EXPECT_TRUE(Shadow->windowFlags() & Qt::X11BypassWindowManagerHint);
     EXPECT_TRUE(Shadow->windowFlags() & Qt::WindowTransparentForInput);
     EXPECT_TRUE(Shadow->windowFlags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_TRUE(Shadow->testAttribute(Qt::WA_ShowWithoutActivating));
