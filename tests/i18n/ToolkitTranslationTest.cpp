@@ -22,7 +22,7 @@ TEST(ToolkitTranslationTest, EachLanguageGetsTheToolkitsOwnTexts) {
     for (uint8_t Index = 1; Index <= 4; ++Index) {
         ASSERT_TRUE(LoadToolkitTranslation(Index)) << int(Index);
         EXPECT_NE(Replace(), QLatin1String(ReplaceQuestion)) << int(Index);
-        EXPECT_NE(QCoreApplication::translate("QFileDialog", "Cancel"), QStringLiteral("Cancel"))
+        EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"))
             << int(Index);
     }
 }
