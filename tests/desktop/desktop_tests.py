@@ -374,6 +374,31 @@ class Drag(DesktopTest):
             run("xdotool", "mouseup", "1")
         self.close_main()
 
+    def test_shadow_follows_the_window_managers_own_drag(self):
+        """Alt + button drags any window in openbox; the program hears of no move until the end."""
+        main = self.app.main
+        shadow = wait_until("the main window's shadow", lambda: self.app.shadow_of(main))
+        self.assert_shadow_below(main, shadow, "at start")
+        start = X.info(main)
+        grab = (start["x"] + 300, start["y"] + 300)
+        run("xdotool", "mousemove", "--sync", str(grab[0]), str(grab[1]))
+        run("xdotool", "keydown", "alt")
+        run("xdotool", "mousedown", "1")
+        try:
+            for step in range(1, 5):
+                dx, dy = step * 30, step * 10
+                run("xdotool", "mousemove", "--sync", str(grab[0] + dx), str(grab[1] + dy))
+                if step == 1:
+                    continue  # the first motion only passes the window manager's drag threshold
+                want = (start["x"] + dx, start["y"] + dy)
+                wait_until("the window manager to move the window",
+                           lambda: (X.info(main)["x"], X.info(main)["y"]) == want)
+                self.assert_shadow_below(main, shadow, "during the window manager's drag, step %d" % step)
+        finally:
+            run("xdotool", "mouseup", "1")
+            run("xdotool", "keyup", "alt")
+        self.close_main()
+
 
 class CompositorChanges(DesktopTest):
     def test_shadow_leaves_with_the_compositor_and_comes_back(self):
