@@ -1,0 +1,123 @@
+#include "InfoFrame.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "SideInfo.h"
+
+namespace {
+
+constexpr int32_t XingFieldsBytes = 120; // marker, flags, frames, bytes, seek table, quality
+constexpr int32_t LameExtensionBytes = 36;
+
+void PutBigEndian(uint8_t* Into, uint32_t Value, int Bytes) {
+    for (int Index = Bytes - 1; Index >= 0; --Index) {
+        Into[Index] = static_cast<uint8_t>(Value & 0xFF);
+        Value >>= 8;
+    }
+}
+
+std::array<uint16_t, 256> MakeCrcTable() {
+    std::array<uint16_t, 256> Table{};
+    for (uint32_t Byte = 0; Byte < 256; ++Byte) {
+        uint32_t Crc = Byte;
+        for (int Bit = 0; Bit < 8; ++Bit)
+            Crc = (Crc & 1) != 0 ? (Crc >> 1) ^ 0xA001 : Crc >> 1;
+        Table[Byte] = static_cast<uint16_t>(Crc);
+    }
+    return Table;
+}
+
+} // namespace
+
+uint16_t InfoCrc16(const uint8_t* Bytes, size_t Count, uint16_t Crc) {
+    static const std::array<uint16_t, 256> Table = MakeCrcTable();
+    for (size_t Index = 0; Index < Count; ++Index)
+        Crc = static_cast<uint16_t>((Crc >> 8) ^ Table[(Crc ^ Bytes[Index]) & 0xFF]);
+    return Crc;
+}
+
+std::array<uint8_t, 4> HeaderLike(const uint8_t* Model, int32_t BitrateIndex) {
+    return {0xFF, static_cast<uint8_t>(Model[1] | 1), // protection bit 1: no CRC
+            static_cast<uint8_t>((BitrateIndex << 4) | (Model[2] & 0x0C)),
+            static_cast<uint8_t>(Model[3] & 0xCF)}; // mode extension cleared
+}
+
+std::array<uint8_t, 4> WithoutCrc(const uint8_t* Header) {
+    return {0xFF, static_cast<uint8_t>(Header[1] | 1), Header[2], static_cast<uint8_t>(Header[3] & 0xCF)};
+}
+
+int32_t FrameBytesOf(const std::array<uint8_t, 4>& Header) {
+    TFrameHeader Decoded;
+    return DecodeFrameHeader(Header.data(), Decoded) ? Decoded.FrameBytes : 0;
+}
+
+int32_t ChooseBitrateIndex(const uint8_t* Model, int32_t MinBytes, int32_t Preferred) {
+    if (Preferred >= 1 && Preferred <= 14 && FrameBytesOf(HeaderLike(Model, Preferred)) >= MinBytes)
+        return Preferred;
+    for (int32_t Index = 1; Index <= 14; ++Index)
+        if (FrameBytesOf(HeaderLike(Model, Index)) >= MinBytes) return Index;
+    return 0;
+}
+
+TFrameBytes BuildSilentFrame(const std::array<uint8_t, 4>& Header, const uint8_t* Reservoir,
+                             size_t ReservoirBytes) {
+    TFrameBytes Frame(static_cast<size_t>(FrameBytesOf(Header)), 0);
+    std::copy(Header.begin(), Header.end(), Frame.begin());
+    TFrameHeader Decoded;
+    DecodeFrameHeader(Header.data(), Decoded);
+    const size_t DataStart = static_cast<size_t>(DataAreaOffset(Header.data(), Decoded));
+    const size_t Take = std::min(ReservoirBytes, Frame.size() - std::min(Frame.size(), DataStart));
+    if (Take > 0) std::memcpy(Frame.data() + Frame.size() - Take, Reservoir + (ReservoirBytes - Take), Take);
+    return Frame;
+}
+
+int32_t InfoFrameMinBytes(const TFrameHeader& Header) {
+    return 4 + SideInfoBytes(Header) + XingFieldsBytes + LameExtensionBytes;
+}
+
+TFrameBytes BuildInfoFrame(const std::array<uint8_t, 4>& Header, const TInfoFrameContent& Content) {
+    TFrameBytes Frame(static_cast<size_t>(FrameBytesOf(Header)), 0);
+    TFrameHeader Decoded;
+    DecodeFrameHeader(Header.data(), Decoded);
+    std::copy(Header.begin(), Header.end(), Frame.begin());
+
+    uint8_t* Xing = Frame.data() + 4 + SideInfoBytes(Decoded);
+    std::memcpy(Xing, Content.Vbr ? "Xing" : "Info", 4);
+    PutBigEndian(Xing + 4, 0x0F, 4); // frames, bytes, seek table and quality present
+    PutBigEndian(Xing + 8, Content.Frames, 4);
+    PutBigEndian(Xing + 12, Content.Bytes, 4);
+    std::copy(Content.Toc.begin(), Content.Toc.end(), Xing + 16);
+    PutBigEndian(Xing + 116, Content.Quality, 4);
+
+    uint8_t* Lame = Xing + XingFieldsBytes;
+    if (Content.SourceLame != nullptr) {
+        std::memcpy(Lame, Content.SourceLame, LameExtensionBytes);
+    } else {
+        std::memcpy(Lame, DefaultEncoder, 9);
+        Lame[9] = Content.Vbr ? 0x00 : 0x01; // revision 0; method unknown, or constant bitrate
+    }
+    std::fill(Lame + 11, Lame + 19, 0); // peak, radio and audiophile ReplayGain
+    Lame[19] &= 0x3F;                   // no-gap flags: the cut stands on its own
+    const uint32_t DelayAndPadding =
+        (static_cast<uint32_t>(std::clamp(Content.EncoderDelay, 0, 4095)) << 12) |
+        static_cast<uint32_t>(std::clamp(Content.EncoderPadding, 0, 4095));
+    PutBigEndian(Lame + 21, DelayAndPadding, 3);
+    PutBigEndian(Lame + 28, Content.Bytes, 4);
+    PutBigEndian(Lame + 32, Content.MusicCrc, 2);
+    const size_t CrcOffset = static_cast<size_t>(Lame + 34 - Frame.data());
+    PutBigEndian(Lame + 34, InfoCrc16(Frame.data(), CrcOffset), 2);
+    return Frame;
+}
+
+int64_t SeekTableFrame(int Entry, int64_t AudioFrames) {
+    return Entry * AudioFrames / 100;
+}
+
+std::array<uint8_t, 100> SeekTable(const std::array<int64_t, 100>& FramePositions, int64_t TotalBytes) {
+    std::array<uint8_t, 100> Table{};
+    if (TotalBytes <= 0) return Table;
+    for (size_t Entry = 0; Entry < Table.size(); ++Entry)
+        Table[Entry] = static_cast<uint8_t>(std::min<int64_t>(255, FramePositions[Entry] * 256 / TotalBytes));
+    return Table;
+}

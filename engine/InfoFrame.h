@@ -1,0 +1,72 @@
+#pragma once
+// Frames that a Layer III cut writes itself, besides the source's own: the header frame
+// that leads the cut ("Xing"/"Info" with LAME's extension: counts, seek table, the cut's
+// own delay and padding), and silent frames that carry bit-reservoir bytes for the
+// frames after them.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Mp3Header.h"
+
+using TFrameBytes = std::vector<uint8_t>;
+
+// The encoder string written when the source has no LAME extension of its own: ffmpeg,
+// GStreamer and mutagen apply delay and padding only after "LAME" (mutagen: followed by
+// a version from 3.90 on).
+inline constexpr char DefaultEncoder[] = "LAME3.100";
+
+// 4 header bytes of a frame like Model (its version, layer, sample rate, channel mode
+// and the copyright, original and emphasis bits) at BitrateIndex, without padding or CRC.
+std::array<uint8_t, 4> HeaderLike(const uint8_t* Model, int32_t BitrateIndex);
+
+// The same header without the CRC (protection bit 1) and with the mode extension
+// cleared: for a silent frame as long as the frame it stands for.
+std::array<uint8_t, 4> WithoutCrc(const uint8_t* Header);
+
+// The bitrate index whose frames, like Model's and without padding, are at least
+// MinBytes long: Preferred when it is, else the smallest; 0 when no index is.
+int32_t ChooseBitrateIndex(const uint8_t* Model, int32_t MinBytes, int32_t Preferred);
+
+// The length of a frame with these 4 header bytes, 0 when they are no valid header.
+int32_t FrameBytesOf(const std::array<uint8_t, 4>& Header);
+
+// A frame that decodes to silence (side information all zero: no main data, nothing
+// taken from the reservoir) whose data area ends with Reservoir, for the frames after it
+// to take. The frame must be long enough for them (ChooseBitrateIndex).
+TFrameBytes BuildSilentFrame(const std::array<uint8_t, 4>& Header, const uint8_t* Reservoir,
+                             size_t ReservoirBytes);
+
+// Bytes a header frame needs: the fields up to the end of LAME's extension.
+int32_t InfoFrameMinBytes(const TFrameHeader& Header);
+
+struct TInfoFrameContent {
+    bool Vbr = false;    // "Xing": the audio frames differ in bitrate; else "Info"
+    uint32_t Frames = 0; // audio frames after the header frame
+    uint32_t Bytes = 0;  // bytes of all frames, the header frame included
+    std::array<uint8_t, 100> Toc{};
+    uint32_t Quality = 0;
+    // The source's LAME extension (36 bytes from its encoder string), when it had one:
+    // its encoder string and settings are kept. Null: DefaultEncoder and no settings.
+    const uint8_t* SourceLame = nullptr;
+    int32_t EncoderDelay = 0;
+    int32_t EncoderPadding = 0;
+    uint16_t MusicCrc = 0; // CRC-16 of the audio frames after the header frame
+};
+
+// The header frame at BitrateIndex (ChooseBitrateIndex with InfoFrameMinBytes): all
+// fields present, ReplayGain and the no-gap flags cleared, music length = Bytes, and the
+// extension's CRC-16 over every byte before it.
+TFrameBytes BuildInfoFrame(const std::array<uint8_t, 4>& Header, const TInfoFrameContent& Content);
+
+// The seek table: entry i is the position of the audio frame where i % of the audio
+// begins, in 256ths of TotalBytes (positions from the header frame's first byte).
+std::array<uint8_t, 100> SeekTable(const std::array<int64_t, 100>& FramePositions, int64_t TotalBytes);
+// For entry i of the seek table: the audio frame (0-based) whose position it takes.
+int64_t SeekTableFrame(int Entry, int64_t AudioFrames);
+
+// The CRC-16 that LAME's extension uses (polynomial 0x8005, reflected, starting at 0),
+// continuing from Crc.
+uint16_t InfoCrc16(const uint8_t* Bytes, size_t Count, uint16_t Crc = 0);
