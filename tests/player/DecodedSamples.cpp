@@ -1,0 +1,87 @@
+#include "DecodedSamples.h"
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include <gst/gst.h>
+
+namespace {
+
+struct TUnref {
+    void operator()(GstElement* Element) const {
+        gst_element_set_state(Element, GST_STATE_NULL);
+        gst_object_unref(Element);
+    }
+};
+
+std::string ErrorOf(GstElement* Pipeline) {
+    GstBus* Bus = gst_element_get_bus(Pipeline);
+    std::string Text = "decoding failed";
+    if (GstMessage* Message = gst_bus_pop_filtered(Bus, GST_MESSAGE_ERROR)) {
+        GError* Error = nullptr;
+        gst_message_parse_error(Message, &Error, nullptr);
+        Text = Error->message;
+        g_error_free(Error);
+        gst_message_unref(Message);
+    }
+    gst_object_unref(Bus);
+    return Text;
+}
+
+} // namespace
+
+TDecodedSamples DecodeSamples(const std::string& FileName) {
+    static std::once_flag Once;
+    std::call_once(Once, [] { gst_init(nullptr, nullptr); });
+
+    GError* Error = nullptr;
+    // The decoder's own 16-bit output, so that no dither is added on the way.
+    GstElement* Parsed = gst_parse_launch("filesrc name=source ! mpegaudioparse ! mpg123audiodec ! audioconvert "
+                                          "dithering=none ! audio/x-raw,format=S16LE,layout=interleaved ! "
+                                          "appsink name=sink sync=false",
+                                          &Error);
+    if (Parsed == nullptr) {
+        const std::string Text = Error != nullptr ? Error->message : "no pipeline";
+        if (Error != nullptr) g_error_free(Error);
+        throw std::runtime_error(Text);
+    }
+    std::unique_ptr<GstElement, TUnref> Pipeline(Parsed);
+    GstElement* Source = gst_bin_get_by_name(GST_BIN(Parsed), "source");
+    g_object_set(Source, "location", FileName.c_str(), nullptr);
+    gst_object_unref(Source);
+    GstElement* Sink = gst_bin_get_by_name(GST_BIN(Parsed), "sink");
+    if (gst_element_set_state(Parsed, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        gst_object_unref(Sink);
+        throw std::runtime_error(ErrorOf(Parsed));
+    }
+
+    TDecodedSamples Result;
+    for (;;) {
+        GstSample* Sample = nullptr;
+        // appsink's action signal: blocks until a sample, or null at the end or on an error.
+        g_signal_emit_by_name(Sink, "pull-sample", &Sample);
+        if (Sample == nullptr) break;
+        if (Result.Channels == 0) {
+            const GstStructure* Caps = gst_caps_get_structure(gst_sample_get_caps(Sample), 0);
+            gst_structure_get_int(Caps, "channels", &Result.Channels);
+            gst_structure_get_int(Caps, "rate", &Result.SampleRate);
+        }
+        GstMapInfo Map;
+        GstBuffer* Buffer = gst_sample_get_buffer(Sample);
+        if (gst_buffer_map(Buffer, &Map, GST_MAP_READ)) {
+            const size_t Count = Map.size / sizeof(int16_t);
+            const size_t At = Result.Samples.size();
+            Result.Samples.resize(At + Count);
+            std::memcpy(Result.Samples.data() + At, Map.data, Count * sizeof(int16_t));
+            gst_buffer_unmap(Buffer, &Map);
+        }
+        gst_sample_unref(Sample);
+    }
+    gboolean Ended = FALSE;
+    g_object_get(Sink, "eos", &Ended, nullptr);
+    gst_object_unref(Sink);
+    if (!Ended) throw std::runtime_error(ErrorOf(Parsed));
+    return Result;
+}
