@@ -13,8 +13,7 @@
 
 #include <cstdint>
 
-// The decoder's own delay in samples, which LAME's delay and padding take into account.
-inline constexpr int32_t DecoderDelaySamples = 529;
+#include "KeshMp3.h" // DecoderDelaySamples
 
 struct TCutSource {
     int32_t SampleRate = 0;

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int32_t XingFieldsBytes = 120; // marker, flags, frames, bytes, seek table, quality
-constexpr int32_t LameExtensionBytes = 36;
 
 void PutBigEndian(uint8_t* Into, uint32_t Value, int Bytes) {
     for (int Index = Bytes - 1; Index >= 0; --Index) {
@@ -17,25 +16,7 @@ void PutBigEndian(uint8_t* Into, uint32_t Value, int Bytes) {
     }
 }
 
-std::array<uint16_t, 256> MakeCrcTable() {
-    std::array<uint16_t, 256> Table{};
-    for (uint32_t Byte = 0; Byte < 256; ++Byte) {
-        uint32_t Crc = Byte;
-        for (int Bit = 0; Bit < 8; ++Bit)
-            Crc = (Crc & 1) != 0 ? (Crc >> 1) ^ 0xA001 : Crc >> 1;
-        Table[Byte] = static_cast<uint16_t>(Crc);
-    }
-    return Table;
-}
-
 } // namespace
-
-uint16_t InfoCrc16(const uint8_t* Bytes, size_t Count, uint16_t Crc) {
-    static const std::array<uint16_t, 256> Table = MakeCrcTable();
-    for (size_t Index = 0; Index < Count; ++Index)
-        Crc = static_cast<uint16_t>((Crc >> 8) ^ Table[(Crc ^ Bytes[Index]) & 0xFF]);
-    return Crc;
-}
 
 std::array<uint8_t, 4> HeaderLike(const uint8_t* Model, int32_t BitrateIndex) {
     return {0xFF, static_cast<uint8_t>(Model[1] | 1), // protection bit 1: no CRC
@@ -106,7 +87,7 @@ TFrameBytes BuildInfoFrame(const std::array<uint8_t, 4>& Header, const TInfoFram
     PutBigEndian(Lame + 28, Content.Bytes, 4);
     PutBigEndian(Lame + 32, Content.MusicCrc, 2);
     const size_t CrcOffset = static_cast<size_t>(Lame + 34 - Frame.data());
-    PutBigEndian(Lame + 34, InfoCrc16(Frame.data(), CrcOffset), 2);
+    PutBigEndian(Lame + 34, LameCrc16(Frame.data(), CrcOffset), 2);
     return Frame;
 }
 

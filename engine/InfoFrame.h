@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "LameHeader.h"
 #include "Mp3Header.h"
 
 using TFrameBytes = std::vector<uint8_t>;
@@ -66,7 +67,3 @@ TFrameBytes BuildInfoFrame(const std::array<uint8_t, 4>& Header, const TInfoFram
 std::array<uint8_t, 100> SeekTable(const std::array<int64_t, 100>& FramePositions, int64_t TotalBytes);
 // For entry i of the seek table: the audio frame (0-based) whose position it takes.
 int64_t SeekTableFrame(int Entry, int64_t AudioFrames);
-
-// The CRC-16 that LAME's extension uses (polynomial 0x8005, reflected, starting at 0),
-// continuing from Crc.
-uint16_t InfoCrc16(const uint8_t* Bytes, size_t Count, uint16_t Crc = 0);

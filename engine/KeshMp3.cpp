@@ -12,6 +12,7 @@
 #include "FileStreams.h"
 #include "FrameWalker.h"
 #include "LameHeader.h"
+#include "Layer3Cut.h"
 #include "Mp3Header.h"
 
 namespace {
@@ -168,6 +169,17 @@ bool TKeshMP3::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& Ou
     if (!ReadReferenceHeader(Source, Info, Reference)) return false;
     TOutputFile Output;
     if (!Output.Create(OutFileName)) return false;
+
+    if (Info.Layer == 3 && Reference.BitrateIndex != 0) {
+        // Sample-exact: a header frame with the cut's own delay and padding, and what
+        // the first frames need of the frames before them.
+        const TLayer3CutResult Cut = WriteLayer3Cut(Source, Info, Reference, StartMs, EndMs, Output);
+        if (std::memcmp(Tag.Header, "TAG", 3) == 0) WriteID3v1Tag(Output, Tag);
+        TotalBytes = Output.Size();
+        Output.Commit();
+        TotalMs = CeilDiv(Cut.Samples * 1000, Info.SampleRate);
+        return true;
+    }
 
     int64_t FirstFrame = 0;
     int64_t EndFrame = 0;

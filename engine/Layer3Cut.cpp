@@ -5,7 +5,9 @@
 #include <deque>
 #include <vector>
 
+#include "FrameWalker.h"
 #include "InfoFrame.h"
+#include "LameHeader.h"
 #include "SideInfo.h"
 
 namespace {
@@ -20,7 +22,7 @@ struct THead {
     int32_t MainDataBegin = 0;
 };
 
-THead ReadHead(TSourceFile& File, const TCutFrame& Frame) {
+THead ReadHead(TSourceFile& File, const TAudioFrame& Frame) {
     THead Head;
     const size_t Want = std::min<size_t>(HeadBytes, static_cast<size_t>(Frame.Bytes));
     if (File.ReadAt(Frame.Offset, Head.Bytes.data(), Want) < Want) throw EReadError();
@@ -34,7 +36,7 @@ THead ReadHead(TSourceFile& File, const TCutFrame& Frame) {
 class TRecentFrames {
 public:
     explicit TRecentFrames(int32_t MaxReach) : MaxReach(MaxReach) {}
-    void Add(const TCutFrame& Frame) {
+    void Add(const TAudioFrame& Frame) {
         Frames.push_back(Frame);
         // Enough to reach back MaxReach bytes even through frames with 1 byte of data
         // area (the smallest MPEG-2 frames).
@@ -64,17 +66,20 @@ public:
 
 private:
     int32_t MaxReach;
-    std::deque<TCutFrame> Frames;
+    std::deque<TAudioFrame> Frames;
 };
 
 // How many bytes before the first frame's data area the frames from it on take from the
 // reservoir (their main_data_begin beyond the data areas written since).
-int32_t ReservoirNeed(TSourceFile& File, TCutFrames& Ahead, const TCutPlan& Plan, int32_t MaxReach) {
+int32_t ReservoirNeed(const TLayer3CutSource& Source, const TAudioFrame& First, const TCutPlan& Plan) {
+    const int32_t MaxReach = MaxMainDataBegin(First.Header);
+    TFrameWalker Ahead(Source.File, First.Offset, Source.AudioEnd, Source.Reference);
     int32_t Need = 0;
     int64_t DataSince = 0;
-    TCutFrame Frame;
-    while (DataSince < MaxReach && Ahead.Next(Frame) && Frame.Index <= Plan.LastFrame) {
-        const THead Head = ReadHead(File, Frame);
+    int64_t Frames = Plan.LastFrame - First.Index + 1;
+    TAudioFrame Frame;
+    while (DataSince < MaxReach && Frames-- > 0 && Ahead.Next(Frame)) {
+        const THead Head = ReadHead(Source.File, Frame);
         Need = static_cast<int32_t>(std::max<int64_t>(Need, Head.MainDataBegin - DataSince));
         DataSince += Head.DataBytes;
     }
@@ -91,9 +96,9 @@ public:
         Note(Bitrate);
         Output.Flush();
         Output.WriteAt(Output.Size(), Frame.data(), Frame.size());
-        MusicCrc = InfoCrc16(Frame.data(), Frame.size(), MusicCrc);
+        MusicCrc = LameCrc16(Frame.data(), Frame.size(), MusicCrc);
     }
-    void CopySource(const TCutFrame& Frame) {
+    void CopySource(const TAudioFrame& Frame) {
         Note(Frame.Header.Bitrate);
         Output.AppendFrom(File, Frame.Offset, Frame.Bytes);
         // The walk has just read this frame into the source's window: its CRC costs no
@@ -105,7 +110,7 @@ public:
             if (Available == 0) throw EReadError();
             const size_t Take =
                 static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Available), Frame.Bytes - Done));
-            MusicCrc = InfoCrc16(Bytes, Take, MusicCrc);
+            MusicCrc = LameCrc16(Bytes, Take, MusicCrc);
             Done += static_cast<int64_t>(Take);
         }
     }
@@ -145,10 +150,11 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
     TLayer3CutResult Result;
     if (Plan.Empty) return Result;
 
-    TCutFrame Frame;
+    TFrameWalker Walker(Source.File, Source.AudioStart, Source.AudioEnd, Source.Reference);
+    TAudioFrame Frame;
     bool Found = false;
     TRecentFrames Recent(511);
-    while (Source.Frames.Next(Frame)) {
+    while (Walker.Next(Frame)) {
         if (Frame.Index >= Plan.FirstFrame) {
             Found = true;
             break;
@@ -159,12 +165,7 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
 
     const TFrameHeader First = Frame.Header;
     const THead FirstHead = ReadHead(Source.File, Frame);
-    int32_t Carried = 0;
-    {
-        const auto Ahead = Source.LookAhead(Frame.Offset, Frame.Index);
-        Carried = std::min(ReservoirNeed(Source.File, *Ahead, Plan, MaxMainDataBegin(First)),
-                           Recent.DataBytes(Source.File));
-    }
+    const int32_t Carried = std::min(ReservoirNeed(Source, Frame, Plan), Recent.DataBytes(Source.File));
     const bool Helper = Plan.HelperRequired || Carried > 0;
     const uint8_t* Model = FirstHead.Bytes.data();
     const int32_t FirstBitrateIndex = FirstHead.Bytes[2] >> 4;
@@ -210,7 +211,7 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
             Writer.CopySource(Frame);
         }
         DataSince += Head.DataBytes;
-    } while (Source.Frames.Next(Frame));
+    } while (Walker.Next(Frame));
     Output.Flush();
 
     const int32_t Delay = Plan.EncoderDelay(Helper);
@@ -232,4 +233,27 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
     const TFrameBytes Info = BuildInfoFrame(InfoHeader, Content);
     Output.WriteAt(0, Info.data(), Info.size());
     return Result;
+}
+
+TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, const TFrameHeader& Reference,
+                                int64_t StartMs, int64_t EndMs, TOutputFile& Output) {
+    TCutSource Timeline;
+    Timeline.SampleRate = Info.SampleRate;
+    Timeline.SamplesPerFrame = Info.SamplesPerFrame;
+    Timeline.ContextFrames = GranulesPerFrame(Reference) == 2 ? 1 : 2;
+    Timeline.AudioFrames = Info.AudioFrames;
+    Timeline.TotalSamples = Info.TotalSamples;
+    Timeline.LengthMs = Info.Length;
+    Timeline.SourceOffset = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
+
+    TLayer3CutSource Source{File, Info.AudioStart, Info.AudioEnd, Reference};
+    // The encoder's settings in the source's LAME extension stay with the cut.
+    TXingHeader Xing;
+    std::array<uint8_t, LameExtensionBytes> Lame{};
+    if (Info.Xing && ReadXingHeader(File, Info.AudioStart, Reference, Xing) && Xing.HasLame &&
+        File.ReadAt(Info.AudioStart + Xing.LameOffset, Lame.data(), Lame.size()) == Lame.size()) {
+        Source.LameExtension = Lame.data();
+        Source.Quality = Xing.Quality;
+    }
+    return WriteLayer3Cut(Source, PlanCut(Timeline, StartMs, EndMs), Output);
 }

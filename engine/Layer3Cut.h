@@ -6,34 +6,17 @@
 // samples, as the same decoder plays them from the source.
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 
 #include "CutPlan.h"
 #include "FileStreams.h"
+#include "KeshMp3.h"
 #include "Mp3Header.h"
-
-struct TCutFrame {
-    int64_t Offset = 0; // of its first header byte in the source
-    int32_t Bytes = 0;  // whole frame
-    TFrameHeader Header;
-    int64_t Index = 0; // 0-based among the source's audio frames
-};
-
-// The source's audio frames, in order.
-class TCutFrames {
-public:
-    virtual ~TCutFrames() = default;
-    virtual bool Next(TCutFrame& Frame) = 0;
-};
-
-// A second walk from a frame's offset (the frame's own index given), to look ahead.
-using TCutFramesFrom = std::function<std::unique_ptr<TCutFrames>(int64_t Offset, int64_t Index)>;
 
 struct TLayer3CutSource {
     TSourceFile& File;
-    TCutFrames& Frames;
-    TCutFramesFrom LookAhead;
+    int64_t AudioStart = 0; // the audio to walk, as the analysis found it
+    int64_t AudioEnd = 0;
+    TFrameHeader Reference;                 // the header of its first frame
     const uint8_t* LameExtension = nullptr; // the source's 36 bytes, when it has them
     uint32_t Quality = 0;                   // the source's header-frame quality value
 };
@@ -46,3 +29,8 @@ struct TLayer3CutResult {
 // Writes the cut into Output, which must be empty. Writes nothing for an empty plan or
 // when the source has no frame at the plan's first one.
 TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& Plan, TOutputFile& Output);
+
+// The cut of the marks [StartMs, EndMs) of the analysed file Info (Layer III with a
+// bitrate in its headers), on the timeline the analysis set: planned and written.
+TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, const TFrameHeader& Reference,
+                                int64_t StartMs, int64_t EndMs, TOutputFile& Output);

@@ -94,7 +94,7 @@ TEST(CutParts, HeaderFrameRebuildsTheEncodersOwn) {
         const uint8_t* Lame = Xing + 120;
         ASSERT_EQ(std::memcmp(Lame, "LAME3.100", 9), 0);
         // The encoder's CRC covers every byte of the frame before it.
-        EXPECT_EQ(InfoCrc16(File.data(), static_cast<size_t>(Lame + 34 - File.data())),
+        EXPECT_EQ(LameCrc16(File.data(), static_cast<size_t>(Lame + 34 - File.data())),
                   BigEndian(Lame + 34, 2));
 
         TInfoFrameContent Content;
@@ -115,13 +115,13 @@ TEST(CutParts, HeaderFrameRebuildsTheEncodersOwn) {
         const size_t LameAt = static_cast<size_t>(Lame - File.data());
         std::fill(Expected.begin() + static_cast<std::ptrdiff_t>(LameAt + 11),
                   Expected.begin() + static_cast<std::ptrdiff_t>(LameAt + 19), 0);
-        const uint16_t Crc = InfoCrc16(Expected.data(), LameAt + 34);
+        const uint16_t Crc = LameCrc16(Expected.data(), LameAt + 34);
         Expected[LameAt + 34] = static_cast<uint8_t>(Crc >> 8);
         Expected[LameAt + 35] = static_cast<uint8_t>(Crc & 0xFF);
         EXPECT_EQ(Built, Expected);
         // The music CRC is that of the audio frames after the header frame.
         EXPECT_EQ(
-            InfoCrc16(File.data() + Header.FrameBytes, File.size() - static_cast<size_t>(Header.FrameBytes)),
+            LameCrc16(File.data() + Header.FrameBytes, File.size() - static_cast<size_t>(Header.FrameBytes)),
             Content.MusicCrc);
     }
 }
@@ -150,7 +150,7 @@ TEST(CutParts, HeaderFrameWithoutASourceExtension) {
     EXPECT_EQ(Frame[150] >> 4, 0); // extension revision 0, which mutagen requires
     EXPECT_EQ(BigEndian(&Frame[141 + 21], 3), (2000u << 12) | 700u);
     EXPECT_EQ(BigEndian(&Frame[141 + 28], 4), 567890u);
-    EXPECT_EQ(BigEndian(&Frame[141 + 34], 2), InfoCrc16(Frame.data(), 141 + 34));
+    EXPECT_EQ(BigEndian(&Frame[141 + 34], 2), LameCrc16(Frame.data(), 141 + 34));
     // Too small a frame for the header is never chosen.
     EXPECT_EQ(ChooseBitrateIndex(Model, InfoFrameMinBytes(Header), 1), 4);
 }
