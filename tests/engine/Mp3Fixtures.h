@@ -16,8 +16,10 @@
 
 using TBytes = std::vector<uint8_t>;
 
-// MPEG-1 Layer III, 128 kbit/s, 44100 Hz, stereo: 417 bytes, 26.122448979591837 ms.
-inline constexpr uint8_t Mpeg1Header[4] = {0xFF, 0xFB, 0x90, 0x00};
+// MPEG-1 Layer II, 128 kbit/s, 44100 Hz, stereo: 417 bytes, 1152 samples, 26.122448979591837 ms.
+// Layer II, so that a cut takes these frames whole and byte for byte (Layer III cuts are
+// sample-exact: see the tests of cuts).
+inline constexpr uint8_t Mpeg1Header[4] = {0xFF, 0xFD, 0x80, 0x00};
 inline constexpr int32_t Mpeg1FrameBytes = 417;
 
 // A frame of FrameBytes bytes: the 4 header bytes, then Fill.

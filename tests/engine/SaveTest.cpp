@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "FrameWalker.h"
+#include "LameHeader.h"
 #include "Mp3Fixtures.h"
 
 namespace {
@@ -57,8 +58,8 @@ TEST_F(EngineTest, TimeRangeTakesWholeFrames) {
 TEST_F(EngineTest, FramesAreTimedByTheirOwnHeaders) {
     // 48000 Hz frames last 24 ms whatever their bitrate; lengths 384, 480, 288 bytes.
     const TBytes Mixed =
-        Cat({Frame({0xFF, 0xFB, 0x94, 0x00}, 384, 1), Frame({0xFF, 0xFB, 0xA4, 0x00}, 480, 2),
-             Frame({0xFF, 0xFB, 0x74, 0x00}, 288, 3), Frame({0xFF, 0xFB, 0x94, 0x00}, 384, 4)});
+        Cat({Frame({0xFF, 0xFD, 0x84, 0x00}, 384, 1), Frame({0xFF, 0xFD, 0x94, 0x00}, 480, 2),
+             Frame({0xFF, 0xFD, 0x64, 0x00}, 288, 3), Frame({0xFF, 0xFD, 0x84, 0x00}, 384, 4)});
     EXPECT_EQ(Cut(Mixed, 0, 48), TBytes(Mixed.begin(), Mixed.begin() + 864));
     EXPECT_EQ(TotalMs, 48);
     EXPECT_EQ(Cut(Mixed, 0, 49), TBytes(Mixed.begin(), Mixed.begin() + 1152));
@@ -78,17 +79,33 @@ TEST_F(EngineTest, LayerIFramesAreCountedInFourByteSlots) {
     EXPECT_EQ(Cut(Source, 9, 10), TBytes(Source.begin() + 628, Source.begin() + 940));
 }
 
-// Encoder output: the "Info" frame that LAME puts first is left out of every cut.
-TEST_F(EngineTest, EncodedFilesLoseTheirInfoFrame) {
+// Encoder output cut whole: the header frame that LAME puts first gives way to the cut's
+// own, with the same counts, delay and padding; every audio frame follows unchanged.
+TEST_F(EngineTest, EncodedFilesCutWholeGetAFreshHeaderFrame) {
     for (const char* Name : {"mpeg1-44k-stereo.mp3", "mpeg2-22k-mono.mp3", "mpeg25-8k-mono.mp3"}) {
         SCOPED_TRACE(Name);
         const TBytes Source = ReadFile(std::string(CLIPVANE_TEST_DATA_DIR) + "/" + Name);
         ASSERT_FALSE(Source.empty());
         Engine->LoadFile(WriteFile("in.mp3", Source));
-        const size_t InfoFrameBytes = static_cast<size_t>(Engine->Info.FrameSize);
-        const TBytes Output = Cut(Source, 0, 100000);
-        EXPECT_EQ(Output, TBytes(Source.begin() + static_cast<std::ptrdiff_t>(InfoFrameBytes), Source.end()));
-        EXPECT_EQ(TotalBytes, static_cast<int64_t>(Source.size() - InfoFrameBytes));
+        const size_t SourceHeaderBytes = static_cast<size_t>(Engine->Info.FrameSize);
+        const TBytes Output = Cut(Source, 0, static_cast<int32_t>(Engine->Info.Length));
+        EXPECT_EQ(TotalBytes, static_cast<int64_t>(Output.size()));
+        EXPECT_EQ(TotalMs, Engine->Info.Length);
+
+        TFrameHeader Header;
+        ASSERT_TRUE(DecodeFrameHeader(Output.data(), Header));
+        TXingHeader Cut;
+        TXingHeader Own;
+        ASSERT_TRUE(ParseXingHeader(Output.data(), static_cast<size_t>(Header.FrameBytes), Header, Cut));
+        ASSERT_TRUE(ParseXingHeader(Source.data(), SourceHeaderBytes, Header, Own));
+        EXPECT_EQ(Cut.Vbr, Own.Vbr);
+        EXPECT_EQ(Cut.Frames, Own.Frames);
+        EXPECT_EQ(Cut.Bytes, Own.Bytes);
+        EXPECT_EQ(std::string(Cut.Encoder), std::string(Own.Encoder));
+        EXPECT_EQ(Cut.EncoderDelay, Own.EncoderDelay);
+        EXPECT_EQ(Cut.EncoderPadding, Own.EncoderPadding);
+        EXPECT_EQ(TBytes(Output.begin() + Header.FrameBytes, Output.end()),
+                  TBytes(Source.begin() + static_cast<std::ptrdiff_t>(SourceHeaderBytes), Source.end()));
     }
 }
 
@@ -130,7 +147,7 @@ struct TMarkerFrame {
 // Info-tag frames are stepped over wherever they are; a marker at a place no encoder
 // writes it leaves the frame an audio frame.
 TEST_F(EngineTest, InfoTagFramesAreNotCopied) {
-    const TBytes Mono = Frame({0xFF, 0xFB, 0x90, 0xC0}, 417, 9);
+    const TBytes Mono = Frame({0xFF, 0xFD, 0x80, 0xC0}, 417, 9);
     const TMarkerFrame Cases[] = {
         {"Xing at 36", WithMarker(Mpeg1Frame(9), 36, "Xing"), false},
         {"Info at 36", WithMarker(Mpeg1Frame(9), 36, "Info"), false},

@@ -38,10 +38,11 @@ TDecodedSamples DecodeSamples(const std::string& FileName) {
 
     GError* Error = nullptr;
     // The decoder's own 16-bit output, so that no dither is added on the way.
-    GstElement* Parsed = gst_parse_launch("filesrc name=source ! mpegaudioparse ! mpg123audiodec ! audioconvert "
-                                          "dithering=none ! audio/x-raw,format=S16LE,layout=interleaved ! "
-                                          "appsink name=sink sync=false",
-                                          &Error);
+    GstElement* Parsed =
+        gst_parse_launch("filesrc name=source ! mpegaudioparse ! mpg123audiodec ! audioconvert "
+                         "dithering=none ! audio/x-raw,format=S16LE,layout=interleaved ! "
+                         "appsink name=sink sync=false",
+                         &Error);
     if (Parsed == nullptr) {
         const std::string Text = Error != nullptr ? Error->message : "no pipeline";
         if (Error != nullptr) g_error_free(Error);

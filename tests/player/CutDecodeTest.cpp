@@ -1,0 +1,205 @@
+// Cuts of Layer III files, decoded by GStreamer as a gapless player decodes them: every
+// cut plays exactly the source's samples between its marks, carries a header frame
+// whose counts, seek table and CRC match it, and keeps the source's audio frames byte
+// for byte; cuts side by side join sample for sample.
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DecodedSamples.h"
+#include "KeshMp3.h"
+#include "LameHeader.h"
+#include "Mp3Header.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TBytes = std::vector<uint8_t>;
+
+std::string DataFile(const std::string& Name) {
+    return std::string(CLIPVANE_TEST_DATA_DIR) + "/" + Name;
+}
+
+TBytes ReadBytes(const std::string& FileName) {
+    std::ifstream In(FileName, std::ios::binary);
+    return TBytes(std::istreambuf_iterator<char>(In), {});
+}
+
+struct TFrameSpan {
+    size_t Offset = 0;
+    size_t Bytes = 0;
+};
+
+// The frames of a file of contiguous frames from Offset to End.
+std::vector<TFrameSpan> FramesOf(const TBytes& File, size_t Offset, size_t End) {
+    std::vector<TFrameSpan> Frames;
+    TFrameHeader Header;
+    while (Offset + 4 <= End && DecodeFrameHeader(File.data() + Offset, Header) &&
+           Offset + static_cast<size_t>(Header.FrameBytes) <= End) {
+        Frames.push_back({Offset, static_cast<size_t>(Header.FrameBytes)});
+        Offset += static_cast<size_t>(Header.FrameBytes);
+    }
+    return Frames;
+}
+
+bool SameFrame(const TBytes& A, const TFrameSpan& FrameA, const TBytes& B, const TFrameSpan& FrameB) {
+    return FrameA.Bytes == FrameB.Bytes &&
+           std::equal(A.begin() + static_cast<std::ptrdiff_t>(FrameA.Offset),
+                      A.begin() + static_cast<std::ptrdiff_t>(FrameA.Offset + FrameA.Bytes),
+                      B.begin() + static_cast<std::ptrdiff_t>(FrameB.Offset));
+}
+
+int MaxDifference(const std::vector<int16_t>& Got, const std::vector<int16_t>& Want, size_t WantFrom) {
+    int Most = 0;
+    for (size_t Index = 0; Index < Got.size() && WantFrom + Index < Want.size(); ++Index)
+        Most = std::max(Most, std::abs(Got[Index] - Want[WantFrom + Index]));
+    return Most;
+}
+
+class CutDecode : public testing::Test {
+protected:
+    CutDecode() {
+        Folder = fs::temp_directory_path() / ("clipvane-cut-" + std::to_string(::getpid()));
+        fs::create_directories(Folder);
+    }
+    ~CutDecode() override { fs::remove_all(Folder); }
+
+    // Loads Name and saves [StartMs, EndMs) to OutName; returns the output's path.
+    std::string Save(const std::string& Name, int32_t StartMs, int32_t EndMs, const std::string& OutName) {
+        if (Engine.Info.FileName != DataFile(Name)) Engine.LoadFile(DataFile(Name));
+        const std::string Out = (Folder / OutName).string();
+        TID3v1Tag NoTag{};
+        EXPECT_TRUE(Engine.SaveSegment(StartMs, EndMs, Out, NoTag, TotalBytes, TotalMs));
+        return Out;
+    }
+
+    fs::path Folder;
+    TKeshMP3 Engine{CreateGstMediaPlayer("fakesink")};
+    int64_t TotalBytes = -1;
+    int64_t TotalMs = -1;
+};
+
+struct TCutCase {
+    const char* What;
+    const char* File;
+    int32_t StartMs, EndMs; // EndMs -1: the length, as the default end mark
+    int Helpers;            // frames of the cut's own before the source's
+};
+
+const TCutCase Cases[] = {
+    {"whole file, default marks", "mpeg1-44k-stereo.mp3", 0, -1, 0},
+    {"start inside a frame", "mpeg1-44k-stereo.mp3", 123, 457, 1},
+    {"end past the end", "mpeg1-44k-stereo.mp3", 500, 100000, 1},
+    {"one frame long", "mpeg1-44k-stereo.mp3", 300, 326, 1},
+    {"first frame leans on the reservoir", "mpeg1-44k-stereo.mp3", 600, 700, 1},
+    {"VBR whole file", "vbr-44k-stereo.mp3", 0, -1, 0},
+    {"VBR start", "vbr-44k-stereo.mp3", 0, 700, 0},
+    {"VBR middle", "vbr-44k-stereo.mp3", 700, 1400, 1},
+    {"VBR to the end", "vbr-44k-stereo.mp3", 1400, 100000, 1},
+    {"MPEG-2 mono start inside a frame", "mpeg2-22k-mono.mp3", 123, 457, 1},
+    {"MPEG-2 mono to the end", "mpeg2-22k-mono.mp3", 500, -1, 1},
+    {"MPEG-2.5", "mpeg25-8k-mono.mp3", 250, 800, 1},
+    {"no header: whole file", "play-3s.mp3", 0, -1, 1},
+    {"no header: from the first samples", "play-3s.mp3", 1, 100, 1},
+    {"no header: middle", "play-3s.mp3", 1000, 2000, 1},
+    {"no header: to the end", "play-3s.mp3", 2000, 100000, 1},
+};
+
+} // namespace
+
+TEST_F(CutDecode, CutsPlayTheSourcesSamplesBetweenTheMarks) {
+    for (const TCutCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        Engine.LoadFile(DataFile(Case.File));
+        ASSERT_TRUE(Engine.Info.Valid);
+        const TDecodedSamples Source = DecodeSamples(DataFile(Case.File));
+        // The engine's timeline is the gapless decoder's.
+        ASSERT_EQ(Source.Frames(), Engine.Info.TotalSamples);
+
+        const int32_t EndMs = Case.EndMs < 0 ? static_cast<int32_t>(Engine.Info.Length) : Case.EndMs;
+        const std::string Out = Save(Case.File, Case.StartMs, EndMs, "cut.mp3");
+        const int64_t Rate = Source.SampleRate;
+        const int64_t First = (int64_t{Case.StartMs} * Rate + 500) / 1000;
+        const int64_t End =
+            EndMs >= Engine.Info.Length ? Source.Frames() : (int64_t{EndMs} * Rate + 500) / 1000;
+
+        const TDecodedSamples Cut = DecodeSamples(Out);
+        EXPECT_EQ(Cut.Frames(), End - First);
+        EXPECT_LE(MaxDifference(Cut.Samples, Source.Samples, static_cast<size_t>(First * Source.Channels)),
+                  2);
+        EXPECT_EQ(TotalMs, ((End - First) * 1000 + Rate - 1) / Rate);
+
+        // The header frame tells the truth about the frames after it.
+        const TBytes Output = ReadBytes(Out);
+        EXPECT_EQ(TotalBytes, static_cast<int64_t>(Output.size()));
+        TFrameHeader Header;
+        ASSERT_TRUE(DecodeFrameHeader(Output.data(), Header));
+        TXingHeader Xing;
+        ASSERT_TRUE(ParseXingHeader(Output.data(), static_cast<size_t>(Header.FrameBytes), Header, Xing));
+        ASSERT_TRUE(Xing.HasLame);
+        EXPECT_EQ(Xing.Flags, 0x0Fu);
+        const std::vector<TFrameSpan> Frames =
+            FramesOf(Output, static_cast<size_t>(Header.FrameBytes), Output.size());
+        ASSERT_FALSE(Frames.empty());
+        EXPECT_EQ(Frames.back().Offset + Frames.back().Bytes, Output.size()); // nothing but frames
+        EXPECT_EQ(Xing.Frames, Frames.size());
+        EXPECT_EQ(Xing.Bytes, Output.size());
+        EXPECT_EQ(static_cast<int64_t>(Frames.size()) * Header.SamplesPerFrame - Xing.EncoderDelay -
+                      Xing.EncoderPadding,
+                  End - First);
+        const uint8_t* Lame = Output.data() + Xing.LameOffset;
+        EXPECT_EQ((Lame[34] << 8) | Lame[35],
+                  LameCrc16(Output.data(), static_cast<size_t>(Xing.LameOffset + 34)));
+        EXPECT_EQ(std::string(Xing.Encoder), "LAME3.100");
+        bool Vbr = false;
+        for (const TFrameSpan& Frame : Frames)
+            Vbr = Vbr || (Output[Frame.Offset + 2] >> 4) != (Output[Frames[0].Offset + 2] >> 4);
+        EXPECT_EQ(Xing.Vbr, Vbr);
+        for (size_t Entry = 0; Entry < 100; ++Entry) {
+            const size_t Position = Frames[static_cast<size_t>(Entry * Frames.size() / 100)].Offset;
+            EXPECT_EQ(Xing.Toc[Entry], std::min<size_t>(255, Position * 256 / Output.size())) << Entry;
+        }
+
+        // After the helper frames, the source's own frames, one after the other.
+        const TBytes SourceBytes = ReadBytes(DataFile(Case.File));
+        std::vector<TFrameSpan> SourceFrames = FramesOf(SourceBytes, 0, SourceBytes.size());
+        if (Engine.Info.Xing) SourceFrames.erase(SourceFrames.begin());
+        ASSERT_GT(Frames.size(), static_cast<size_t>(Case.Helpers));
+        const auto Match =
+            std::find_if(SourceFrames.begin(), SourceFrames.end(), [&](const TFrameSpan& Frame) {
+                return SameFrame(SourceBytes, Frame, Output, Frames[static_cast<size_t>(Case.Helpers)]);
+            });
+        ASSERT_NE(Match, SourceFrames.end());
+        for (size_t Index = static_cast<size_t>(Case.Helpers); Index < Frames.size(); ++Index) {
+            const auto Source =
+                Match + static_cast<std::ptrdiff_t>(Index - static_cast<size_t>(Case.Helpers));
+            ASSERT_NE(Source, SourceFrames.end());
+            EXPECT_TRUE(SameFrame(SourceBytes, *Source, Output, Frames[Index])) << "frame " << Index;
+        }
+    }
+}
+
+TEST_F(CutDecode, AdjacentCutsJoinSampleForSample) {
+    for (const char* Name : {"vbr-44k-stereo.mp3", "play-3s.mp3", "mpeg2-22k-mono.mp3"}) {
+        SCOPED_TRACE(Name);
+        Engine.LoadFile(DataFile(Name));
+        const int32_t Length = static_cast<int32_t>(Engine.Info.Length);
+        const TDecodedSamples Source = DecodeSamples(DataFile(Name));
+        std::vector<int16_t> Joined;
+        int32_t From = 0;
+        for (const int32_t To : {Length / 3, Length / 3 + 26, 2 * Length / 3 + 7, Length}) {
+            const TDecodedSamples Part = DecodeSamples(Save(Name, From, To, "part.mp3"));
+            Joined.insert(Joined.end(), Part.Samples.begin(), Part.Samples.end());
+            From = To;
+        }
+        EXPECT_EQ(Joined.size(), Source.Samples.size());
+        EXPECT_LE(MaxDifference(Joined, Source.Samples, 0), 2);
+    }
+}
