@@ -54,7 +54,9 @@ struct TInfoFrameContent {
     const uint8_t* SourceLame = nullptr;
     int32_t EncoderDelay = 0;
     int32_t EncoderPadding = 0;
-    uint16_t MusicCrc = 0; // CRC-16 of the audio frames after the header frame
+    // CRC-16 of the audio frames after the header frame. A cut leaves it 0: computing it
+    // would read every audio byte once more, and no reader checks it.
+    uint16_t MusicCrc = 0;
 };
 
 // The header frame at BitrateIndex (ChooseBitrateIndex with InfoFrameMinBytes): all

@@ -62,6 +62,7 @@ void TKeshMP3::LoadFile(const std::string& FileName) {
     Info = TMp3DataInfo{};
     Info.FileName = FileName;
     PreviewLeadMs = 0;
+    Frames.Reset();
 
     TSourceFile Source(FileName);
     Info.FileSize = Source.Size();
@@ -125,6 +126,7 @@ void TKeshMP3::CountFrames(TSourceFile& Source) {
     int64_t AudioBytes = 0;
     int32_t FirstBitrate = -1;
     while (Walker.Next(Frame)) {
+        Frames.Add(Frame.Offset, Frame.Bytes, Frame.Header.Bitrate);
         ++Info.AudioFrames;
         AudioBytes += Frame.Bytes;
         if (FirstBitrate < 0) FirstBitrate = Frame.Header.Bitrate;
@@ -173,7 +175,7 @@ bool TKeshMP3::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& Ou
     if (Info.Layer == 3 && Reference.BitrateIndex != 0) {
         // Sample-exact: a header frame with the cut's own delay and padding, and what
         // the first frames need of the frames before them.
-        const TLayer3CutResult Cut = WriteLayer3Cut(Source, Info, Reference, StartMs, EndMs, Output);
+        const TLayer3CutResult Cut = WriteLayer3Cut(Source, Info, Reference, &Frames, StartMs, EndMs, Output);
         if (std::memcmp(Tag.Header, "TAG", 3) == 0) WriteID3v1Tag(Output, Tag);
         TotalBytes = Output.Size();
         Output.Commit();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "FrameIndex.h"
 #include "MediaPlayer.h"
 
 class TSourceFile;
@@ -87,6 +88,9 @@ private:
     // How far the player's clock runs behind the timeline, in ms: GStreamer takes a LAME
     // header's delay off whatever its frame count, the timeline only when the count holds.
     int64_t PreviewLeadMs = 0;
+    // The analysed file's frames, kept by the analysis' walk so that a cut need not
+    // walk them again.
+    TFrameIndex Frames;
 };
 
 extern const std::array<const char*, 148> Genres;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -89,30 +90,36 @@ int32_t ReservoirNeed(const TLayer3CutSource& Source, const TAudioFrame& First, 
 // Writes the audio frames and keeps what the header frame tells of them.
 class TAudioWriter {
 public:
-    TAudioWriter(TSourceFile& File, TOutputFile& Output, int64_t PlannedFrames)
-        : File(File), Output(Output), PlannedFrames(PlannedFrames) {}
+    TAudioWriter(TOutputFile& Output, int64_t PlannedFrames) : Output(Output), PlannedFrames(PlannedFrames) {}
 
     void WriteOwn(const TFrameBytes& Frame, int32_t Bitrate) {
-        Note(Bitrate);
+        Note(Bitrate, 1);
         Output.Flush();
         Output.WriteAt(Output.Size(), Frame.data(), Frame.size());
-        MusicCrc = LameCrc16(Frame.data(), Frame.size(), MusicCrc);
     }
-    void CopySource(const TAudioFrame& Frame) {
-        Note(Frame.Header.Bitrate);
+    void CopySource(TSourceFile& File, const TAudioFrame& Frame) {
+        Note(Frame.Header.Bitrate, 1);
         Output.AppendFrom(File, Frame.Offset, Frame.Bytes);
-        // The walk has just read this frame into the source's window: its CRC costs no
-        // second read of the file.
-        int64_t Done = 0;
-        while (Done < Frame.Bytes) {
-            const uint8_t* Bytes = nullptr;
-            const size_t Available = File.ViewAvailable(Frame.Offset + Done, Bytes);
-            if (Available == 0) throw EReadError();
-            const size_t Take =
-                static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Available), Frame.Bytes - Done));
-            MusicCrc = LameCrc16(Bytes, Take, MusicCrc);
-            Done += static_cast<int64_t>(Take);
+    }
+    // Frames First to Last of contiguous audio, in one run of bytes, told by the index.
+    void CopyIndexed(const TLayer3CutSource& Source, const TAudioFrame& First, int64_t Last, int64_t End) {
+        const int64_t Count = Last - First.Index + 1;
+        if (Frames == 0) FirstBitrate = First.Header.Bitrate;
+        if (!Vbr)
+            Vbr = Source.Index->BitratesDifferFrom(Source.File, Source.Reference, FirstBitrate, First.Index,
+                                                   Last);
+        const int64_t OutputAtFirst = Output.Size();
+        while (NextEntry < 100 && SeekTableFrame(NextEntry, PlannedFrames) < Frames + Count) {
+            const int64_t Index = First.Index + SeekTableFrame(NextEntry, PlannedFrames) - Frames;
+            int64_t Offset = First.Offset;
+            TFrameHeader Header;
+            if (Index > First.Index &&
+                !Source.Index->FrameAt(Source.File, Source.Reference, Index, Offset, Header))
+                throw EReadError();
+            Positions[static_cast<size_t>(NextEntry++)] = OutputAtFirst + Offset - First.Offset;
         }
+        Frames += Count;
+        Output.AppendFrom(Source.File, First.Offset, End - First.Offset);
     }
     // The seek table's positions; entries past a walk that ended early take the last.
     const std::array<int64_t, 100>& FinishPositions() {
@@ -123,20 +130,18 @@ public:
 
     int64_t Frames = 0;
     bool Vbr = false;
-    uint16_t MusicCrc = 0;
 
 private:
-    void Note(int32_t Bitrate) {
+    void Note(int32_t Bitrate, int64_t Count) {
         if (Frames == 0)
             FirstBitrate = Bitrate;
         else if (Bitrate != FirstBitrate)
             Vbr = true;
-        while (NextEntry < 100 && SeekTableFrame(NextEntry, PlannedFrames) <= Frames)
+        while (NextEntry < 100 && SeekTableFrame(NextEntry, PlannedFrames) < Frames + Count)
             Positions[static_cast<size_t>(NextEntry++)] = Output.Size();
-        ++Frames;
+        Frames += Count;
     }
 
-    TSourceFile& File;
     TOutputFile& Output;
     int64_t PlannedFrames;
     int32_t FirstBitrate = 0;
@@ -144,17 +149,34 @@ private:
     std::array<int64_t, 100> Positions{};
 };
 
+// Where the walk to the cut's first frame can begin: far enough before it for every
+// reservoir byte the first frames may take (511 bytes, at least 1 byte a frame), at an
+// entry of the index when the audio is contiguous, else at the start of the audio.
+int64_t WalkStart(const TLayer3CutSource& Source, const TCutPlan& Plan, int64_t& FirstIndex) {
+    FirstIndex = 0;
+    if (Source.Index == nullptr || !Source.Index->Contiguous()) return Source.AudioStart;
+    int64_t Offset = Source.AudioStart;
+    FirstIndex = Source.Index->EntryAtOrBefore(std::max<int64_t>(0, Plan.FirstFrame - 600), Offset);
+    return Offset;
+}
+
 } // namespace
 
 TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& Plan, TOutputFile& Output) {
     TLayer3CutResult Result;
     if (Plan.Empty) return Result;
 
-    TFrameWalker Walker(Source.File, Source.AudioStart, Source.AudioEnd, Source.Reference);
+    int64_t IndexBase = 0;
+    TFrameWalker Walker(Source.File, WalkStart(Source, Plan, IndexBase), Source.AudioEnd, Source.Reference);
+    const auto Next = [&](TAudioFrame& Frame) {
+        if (!Walker.Next(Frame)) return false;
+        Frame.Index += IndexBase;
+        return true;
+    };
     TAudioFrame Frame;
     bool Found = false;
     TRecentFrames Recent(511);
-    while (Walker.Next(Frame)) {
+    while (Next(Frame)) {
         if (Frame.Index >= Plan.FirstFrame) {
             Found = true;
             break;
@@ -187,7 +209,7 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
     const std::vector<uint8_t> Placeholder(static_cast<size_t>(FrameBytesOf(InfoHeader)), 0);
     Output.WriteAt(0, Placeholder.data(), Placeholder.size());
 
-    TAudioWriter Writer(Source.File, Output, Plan.AudioFrames(Helper));
+    TAudioWriter Writer(Output, Plan.AudioFrames(Helper));
     if (Helper) {
         TFrameHeader HelperHeader;
         DecodeFrameHeader(HelperFrame.data(), HelperHeader);
@@ -196,6 +218,18 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
     int64_t DataSince = 0; // bytes of data area written after the helper's
     do {
         if (Frame.Index > Plan.LastFrame) break;
+        if (Frame.Index >= Plan.FirstPlayedFrame && Source.Index != nullptr && Source.Index->Contiguous()) {
+            // From here on every frame is copied as it stands: one run of bytes, to the
+            // end of the last frame, which the index finds without a walk.
+            int64_t LastOffset = 0;
+            TFrameHeader LastHeader;
+            if (Source.Index->FrameAt(Source.File, Source.Reference, Plan.LastFrame, LastOffset,
+                                      LastHeader) &&
+                LastOffset + LastHeader.FrameBytes <= Source.AudioEnd) {
+                Writer.CopyIndexed(Source, Frame, Plan.LastFrame, LastOffset + LastHeader.FrameBytes);
+                break;
+            }
+        }
         const THead Head = ReadHead(Source.File, Frame);
         if (Frame.Index < Plan.FirstPlayedFrame && Head.MainDataBegin > Carried + DataSince) {
             // Its reservoir is in neither the cut nor the source: silence instead, in
@@ -208,10 +242,10 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
                                              Bytes.size() - DataOffset),
                             Frame.Header.Bitrate);
         } else {
-            Writer.CopySource(Frame);
+            Writer.CopySource(Source.File, Frame);
         }
         DataSince += Head.DataBytes;
-    } while (Walker.Next(Frame));
+    } while (Next(Frame));
     Output.Flush();
 
     const int32_t Delay = Plan.EncoderDelay(Helper);
@@ -222,21 +256,22 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
 
     TInfoFrameContent Content;
     Content.Vbr = Writer.Vbr;
-    Content.Frames = static_cast<uint32_t>(Writer.Frames);
-    Content.Bytes = static_cast<uint32_t>(Result.Bytes);
+    // 32-bit fields: a cut beyond 4 GiB keeps the largest count they hold.
+    Content.Frames = static_cast<uint32_t>(std::min<int64_t>(Writer.Frames, UINT32_MAX));
+    Content.Bytes = static_cast<uint32_t>(std::min<int64_t>(Result.Bytes, UINT32_MAX));
     Content.Toc = SeekTable(Writer.FinishPositions(), Result.Bytes);
     Content.Quality = Source.Quality;
     Content.SourceLame = Source.LameExtension;
     Content.EncoderDelay = Delay;
     Content.EncoderPadding = static_cast<int32_t>(Writer.Frames * Spf - Delay - Result.Samples);
-    Content.MusicCrc = Writer.MusicCrc;
     const TFrameBytes Info = BuildInfoFrame(InfoHeader, Content);
     Output.WriteAt(0, Info.data(), Info.size());
     return Result;
 }
 
 TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, const TFrameHeader& Reference,
-                                int64_t StartMs, int64_t EndMs, TOutputFile& Output) {
+                                const TFrameIndex* Index, int64_t StartMs, int64_t EndMs,
+                                TOutputFile& Output) {
     TCutSource Timeline;
     Timeline.SampleRate = Info.SampleRate;
     Timeline.SamplesPerFrame = Info.SamplesPerFrame;
@@ -247,6 +282,9 @@ TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, con
     Timeline.SourceOffset = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
 
     TLayer3CutSource Source{File, Info.AudioStart, Info.AudioEnd, Reference};
+    // An index of another file, or of this one before it changed, is no use.
+    if (Index != nullptr && Index->Frames() == Info.AudioFrames && File.Size() == Info.FileSize)
+        Source.Index = Index;
     // The encoder's settings in the source's LAME extension stay with the cut.
     TXingHeader Xing;
     std::array<uint8_t, LameExtensionBytes> Lame{};

@@ -9,6 +9,7 @@
 
 #include "CutPlan.h"
 #include "FileStreams.h"
+#include "FrameIndex.h"
 #include "KeshMp3.h"
 #include "Mp3Header.h"
 
@@ -19,6 +20,7 @@ struct TLayer3CutSource {
     TFrameHeader Reference;                 // the header of its first frame
     const uint8_t* LameExtension = nullptr; // the source's 36 bytes, when it has them
     uint32_t Quality = 0;                   // the source's header-frame quality value
+    const TFrameIndex* Index = nullptr;     // of its frames, when the analysis kept one
 };
 
 struct TLayer3CutResult {
@@ -31,6 +33,8 @@ struct TLayer3CutResult {
 TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& Plan, TOutputFile& Output);
 
 // The cut of the marks [StartMs, EndMs) of the analysed file Info (Layer III with a
-// bitrate in its headers), on the timeline the analysis set: planned and written.
+// bitrate in its headers), on the timeline the analysis set: planned and written. Index,
+// when not null, is the index of Info's frames that the analysis kept.
 TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, const TFrameHeader& Reference,
-                                int64_t StartMs, int64_t EndMs, TOutputFile& Output);
+                                const TFrameIndex* Index, int64_t StartMs, int64_t EndMs,
+                                TOutputFile& Output);

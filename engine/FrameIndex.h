@@ -1,0 +1,54 @@
+#pragma once
+// A sparse index of the audio frames that the analysis walked: the offset of every
+// Stride-th frame, with the lowest and highest bitrate from it to the next entry, and
+// whether every frame follows right on the one before it (no junk, tag or header frame
+// among them). A cut of such audio finds its frames, their bitrates and the positions of
+// its seek table without walking the file again. The index never holds more than
+// MaxEntries entries: when it fills, every other entry goes and the stride doubles.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Mp3Header.h"
+
+class TSourceFile;
+
+class TFrameIndex {
+public:
+    // 16 bytes each: at most 1 MiB, whatever the length of the file.
+    static constexpr size_t MaxEntries = 65536;
+
+    void Reset();
+    // The frames in order, from the first audio frame on.
+    void Add(int64_t Offset, int32_t Bytes, int32_t Bitrate);
+
+    int64_t Frames() const { return FrameCount; }
+    // Every frame added starts where the one before it ends.
+    bool Contiguous() const { return FrameCount > 0 && IsContiguous; }
+
+    // The frame Index of contiguous audio: its offset and header, read from the entry at
+    // or before it by stepping over the frames between (fewer than 64 in a file of up to
+    // 4 million frames). False when the bytes there are
+    // not frames like Reference (the file changed since it was indexed).
+    bool FrameAt(TSourceFile& Source, const TFrameHeader& Reference, int64_t Index, int64_t& Offset,
+                 TFrameHeader& Header) const;
+    // The entry at or before Index: the frame it stands for and that frame's offset.
+    int64_t EntryAtOrBefore(int64_t Index, int64_t& Offset) const;
+    // Whether any of the frames [First, Last] has another bitrate than Bitrate.
+    bool BitratesDifferFrom(TSourceFile& Source, const TFrameHeader& Reference, int32_t Bitrate,
+                            int64_t First, int64_t Last) const;
+
+private:
+    struct TEntry {
+        int64_t Offset = 0;
+        int32_t MinBitrate = 0; // over the entry's frames
+        int32_t MaxBitrate = 0;
+    };
+
+    std::vector<TEntry> Entries;
+    int64_t Stride = 1;
+    int64_t FrameCount = 0;
+    int64_t NextOffset = 0;
+    bool IsContiguous = true;
+};
