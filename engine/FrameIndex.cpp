@@ -42,7 +42,7 @@ private:
 } // namespace
 
 void TFrameIndex::Reset() {
-    *this = TFrameIndex{};
+    *this = TFrameIndex{MaxEntries};
 }
 
 void TFrameIndex::Add(int64_t Offset, int32_t Bytes, int32_t Bitrate) {

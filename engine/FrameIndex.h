@@ -17,8 +17,9 @@ class TSourceFile;
 class TFrameIndex {
 public:
     // 16 bytes each: at most 1 MiB, whatever the length of the file.
-    static constexpr size_t MaxEntries = 65536;
+    static constexpr size_t DefaultMaxEntries = 65536;
 
+    explicit TFrameIndex(size_t MaxEntries = DefaultMaxEntries) : MaxEntries(MaxEntries) {}
     void Reset();
     // The frames in order, from the first audio frame on.
     void Add(int64_t Offset, int32_t Bytes, int32_t Bitrate);
@@ -46,6 +47,7 @@ private:
         int32_t MaxBitrate = 0;
     };
 
+    size_t MaxEntries;
     std::vector<TEntry> Entries;
     int64_t Stride = 1;
     int64_t FrameCount = 0;

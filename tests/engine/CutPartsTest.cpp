@@ -8,6 +8,8 @@
 #include <string>
 
 #include "CutPlan.h"
+#include "FileStreams.h"
+#include "FrameIndex.h"
 #include "InfoFrame.h"
 #include "Mp3Fixtures.h"
 #include "SideInfo.h"
@@ -278,4 +280,51 @@ TEST(CutParts, PlanOfFramesDelayAndPadding) {
         EXPECT_TRUE(Plan.Empty);
         EXPECT_EQ(Plan.AudioFrames(true), 0);
     }
+}
+
+// The index of frames, filled past its capacity so that its stride doubles.
+TEST_F(EngineTest, FrameIndexFindsEveryFrameAndItsBitrates) {
+    // Layer II frames at 44100 Hz: index 8 is 128 kbit/s (417 bytes), 9 is 160 (522), 10 is 192 (626).
+    const int BitrateIndices[] = {8, 8, 8, 9, 8, 8, 8, 8, 10, 8, 8, 8, 8, 8, 8, 8, 8, 9, 9, 9, 8, 8, 8};
+    TBytes File;
+    TFrameIndex Index(4);
+    std::vector<int64_t> Offsets;
+    for (const int Bitrate : BitrateIndices) {
+        const std::array<uint8_t, 4> Head = {0xFF, 0xFD, static_cast<uint8_t>(Bitrate << 4), 0x00};
+        TFrameHeader Header;
+        ASSERT_TRUE(DecodeFrameHeader(Head.data(), Header));
+        Offsets.push_back(static_cast<int64_t>(File.size()));
+        Index.Add(Offsets.back(), Header.FrameBytes, Header.Bitrate);
+        const TBytes One = Frame(Head, Header.FrameBytes, static_cast<uint8_t>(Offsets.size()));
+        File.insert(File.end(), One.begin(), One.end());
+    }
+    ASSERT_TRUE(Index.Contiguous());
+    EXPECT_EQ(Index.Frames(), 23);
+    TSourceFile Source(WriteFile("indexed.mp2", File));
+    TFrameHeader Reference;
+    ASSERT_TRUE(DecodeFrameHeader(File.data(), Reference));
+    for (int64_t Frame = 0; Frame < 23; ++Frame) {
+        int64_t Offset = -1;
+        TFrameHeader Header;
+        ASSERT_TRUE(Index.FrameAt(Source, Reference, Frame, Offset, Header)) << Frame;
+        EXPECT_EQ(Offset, Offsets[static_cast<size_t>(Frame)]) << Frame;
+    }
+    struct TRange {
+        int64_t First, Last;
+        bool Differ;
+    } const Ranges[] = {{0, 2, false},  {0, 3, true},    {4, 7, false}, {4, 8, true},   {9, 16, false},
+                        {10, 17, true}, {20, 22, false}, {3, 3, true},  {21, 21, false}};
+    for (const TRange& Range : Ranges)
+        EXPECT_EQ(Index.BitratesDifferFrom(Source, Reference, 128, Range.First, Range.Last), Range.Differ)
+            << Range.First << ".." << Range.Last;
+    // Bytes that are no longer frames (the file changed) are not taken as one.
+    int64_t Offset = 0;
+    TFrameHeader Header;
+    TSourceFile Other(WriteFile("other.mp2", TBytes(File.size(), 0)));
+    EXPECT_FALSE(Index.FrameAt(Other, Reference, 5, Offset, Header));
+
+    // A gap between two frames (junk, a tag): no longer contiguous, and no look-ups.
+    Index.Add(static_cast<int64_t>(File.size()) + 3, 417, 128);
+    EXPECT_FALSE(Index.Contiguous());
+    EXPECT_FALSE(Index.FrameAt(Source, Reference, 1, Offset, Header));
 }

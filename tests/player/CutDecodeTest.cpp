@@ -203,3 +203,41 @@ TEST_F(CutDecode, AdjacentCutsJoinSampleForSample) {
         EXPECT_LE(MaxDifference(Joined, Source.Samples, 0), 2);
     }
 }
+
+// Stray bytes and a tag between the frames of the source are no part of a cut, which
+// plays the same samples as the cut of the undamaged file.
+TEST_F(CutDecode, JunkBetweenFramesStaysOutOfTheCut) {
+    const TBytes Clean = ReadBytes(DataFile("vbr-44k-stereo.mp3"));
+    const std::vector<TFrameSpan> Frames = FramesOf(Clean, 0, Clean.size());
+    ASSERT_GT(Frames.size(), 50u);
+    const TBytes Junk = {0x00, 0xFF, 0x12};
+    const TBytes Tag = {'I', 'D', '3', 3, 0,  0,  0,  0,  0,  20, 1,  2,  3,  4,  5,
+                        6,   7,   8,   9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    TBytes Damaged(Clean.begin(), Clean.begin() + static_cast<std::ptrdiff_t>(Frames[20].Offset));
+    Damaged.insert(Damaged.end(), Junk.begin(), Junk.end());
+    Damaged.insert(Damaged.end(), Clean.begin() + static_cast<std::ptrdiff_t>(Frames[20].Offset),
+                   Clean.begin() + static_cast<std::ptrdiff_t>(Frames[40].Offset));
+    Damaged.insert(Damaged.end(), Tag.begin(), Tag.end());
+    Damaged.insert(Damaged.end(), Clean.begin() + static_cast<std::ptrdiff_t>(Frames[40].Offset),
+                   Clean.end());
+    const std::string DamagedName = (Folder / "damaged.mp3").string();
+    std::ofstream(DamagedName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(Damaged.data()), static_cast<std::streamsize>(Damaged.size()));
+
+    const TDecodedSamples Source = DecodeSamples(DataFile("vbr-44k-stereo.mp3"));
+    Engine.LoadFile(DamagedName);
+    ASSERT_EQ(Engine.Info.TotalSamples, Source.Frames());
+    for (const auto& [StartMs, EndMs] : {std::pair{300, 1500}, {0, 900}, {600, 100000}}) {
+        SCOPED_TRACE(testing::Message() << StartMs << ".." << EndMs);
+        const std::string Out = (Folder / "cut.mp3").string();
+        TID3v1Tag NoTag{};
+        ASSERT_TRUE(Engine.SaveSegment(StartMs, EndMs, Out, NoTag, TotalBytes, TotalMs));
+        const int64_t First = int64_t{StartMs} * 441 / 10;
+        const int64_t End = std::min<int64_t>(int64_t{EndMs} * 441 / 10, Source.Frames());
+        const TDecodedSamples Cut = DecodeSamples(Out);
+        EXPECT_EQ(Cut.Frames(), End - First);
+        EXPECT_LE(MaxDifference(Cut.Samples, Source.Samples, static_cast<size_t>(First * 2)), 2);
+        const TBytes Output = ReadBytes(Out);
+        EXPECT_EQ(std::search(Output.begin(), Output.end(), Tag.begin(), Tag.begin() + 3), Output.end());
+    }
+}
