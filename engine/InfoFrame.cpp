@@ -38,7 +38,7 @@ int32_t ChooseBitrateIndex(const uint8_t* Model, int32_t MinBytes, int32_t Prefe
         return Preferred;
     for (int32_t Index = 1; Index <= 14; ++Index)
         if (FrameBytesOf(HeaderLike(Model, Index)) >= MinBytes) return Index;
-    return 0;
+    return 14; // the longest frame there is (no standard rate needs more)
 }
 
 TFrameBytes BuildSilentFrame(const std::array<uint8_t, 4>& Header, const uint8_t* Reservoir,
@@ -51,6 +51,36 @@ TFrameBytes BuildSilentFrame(const std::array<uint8_t, 4>& Header, const uint8_t
     const size_t Take = std::min(ReservoirBytes, Frame.size() - std::min(Frame.size(), DataStart));
     if (Take > 0) std::memcpy(Frame.data() + Frame.size() - Take, Reservoir + (ReservoirBytes - Take), Take);
     return Frame;
+}
+
+TFrameBytes BuildSelfContainedFrame(const uint8_t* Frame, const TFrameHeader& Header, int32_t BitrateIndex,
+                                    const uint8_t* Reservoir, size_t ReservoirBytes) {
+    const std::array<uint8_t, 4> Head = {0xFF, static_cast<uint8_t>(Frame[1] | 1),
+                                         static_cast<uint8_t>((BitrateIndex << 4) | (Frame[2] & 0x0D)),
+                                         Frame[3]};
+    const size_t SideBytes = static_cast<size_t>(SideInfoBytes(Header));
+    const size_t SourceData = static_cast<size_t>(DataAreaOffset(Frame, Header));
+    const size_t OwnData =
+        static_cast<size_t>(Header.FrameBytes) - std::min(SourceData, static_cast<size_t>(Header.FrameBytes));
+    // The main data stream from where main_data_begin points: the reservoir bytes, then
+    // the frame's own data area. Its main data comes first; the rest belongs to the frames
+    // after it, which count back from the frame's end.
+    std::vector<uint8_t> Stream(Reservoir, Reservoir + ReservoirBytes);
+    Stream.insert(Stream.end(), Frame + SourceData, Frame + SourceData + OwnData);
+    const size_t MainData = static_cast<size_t>(MainDataBytes(Frame, Header));
+    const size_t Length = static_cast<size_t>(FrameBytesOf(Head));
+    if (Length < 4 + SideBytes + Stream.size() || MainData > Stream.size()) return {};
+
+    TFrameBytes Rebuilt(Length, 0);
+    std::copy(Head.begin(), Head.end(), Rebuilt.begin());
+    const uint8_t* Side = Frame + 4 + (HasCrc(Frame) ? 2 : 0);
+    std::copy(Side, Side + SideBytes, Rebuilt.begin() + 4);
+    ClearMainDataBegin(Rebuilt.data() + 4, Header);
+    std::copy(Stream.begin(), Stream.begin() + static_cast<std::ptrdiff_t>(MainData),
+              Rebuilt.begin() + static_cast<std::ptrdiff_t>(4 + SideBytes));
+    std::copy(Stream.begin() + static_cast<std::ptrdiff_t>(MainData), Stream.end(),
+              Rebuilt.end() - static_cast<std::ptrdiff_t>(Stream.size() - MainData));
+    return Rebuilt;
 }
 
 int32_t InfoFrameMinBytes(const TFrameHeader& Header) {

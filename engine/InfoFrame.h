@@ -28,7 +28,7 @@ std::array<uint8_t, 4> HeaderLike(const uint8_t* Model, int32_t BitrateIndex);
 std::array<uint8_t, 4> WithoutCrc(const uint8_t* Header);
 
 // The bitrate index whose frames, like Model's and without padding, are at least
-// MinBytes long: Preferred when it is, else the smallest; 0 when no index is.
+// MinBytes long: Preferred when it is, else the smallest; 14 when none is.
 int32_t ChooseBitrateIndex(const uint8_t* Model, int32_t MinBytes, int32_t Preferred);
 
 // The length of a frame with these 4 header bytes, 0 when they are no valid header.
@@ -39,6 +39,15 @@ int32_t FrameBytesOf(const std::array<uint8_t, 4>& Header);
 // to take. The frame must be long enough for them (ChooseBitrateIndex).
 TFrameBytes BuildSilentFrame(const std::array<uint8_t, 4>& Header, const uint8_t* Reservoir,
                              size_t ReservoirBytes);
+
+// A source frame rebuilt to take nothing from the bit reservoir, so that it decodes as it
+// did in the source without the frames before it: its header at BitrateIndex (no CRC, no
+// padding), its side information with main_data_begin 0, and in its data area the
+// Reservoir bytes it took from the frames before it (main_data_begin of them) and its
+// own data area, with zero bytes after its main data where the frame is longer.
+// Empty when the frame at BitrateIndex is too short for them.
+TFrameBytes BuildSelfContainedFrame(const uint8_t* Frame, const TFrameHeader& Header, int32_t BitrateIndex,
+                                    const uint8_t* Reservoir, size_t ReservoirBytes);
 
 // Bytes a header frame needs: the fields up to the end of LAME's extension.
 int32_t InfoFrameMinBytes(const TFrameHeader& Header);

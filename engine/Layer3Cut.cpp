@@ -187,24 +187,38 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
 
     const TFrameHeader First = Frame.Header;
     const THead FirstHead = ReadHead(Source.File, Frame);
-    const int32_t Carried = std::min(ReservoirNeed(Source, Frame, Plan), Recent.DataBytes(Source.File));
-    const bool Helper = Plan.HelperRequired || Carried > 0;
+    const int32_t Need = ReservoirNeed(Source, Frame, Plan);
+    const int32_t Carried = std::min(Need, Recent.DataBytes(Source.File));
+    const std::vector<uint8_t> Reservoir = Recent.LastDataBytes(Source.File, Carried);
     const uint8_t* Model = FirstHead.Bytes.data();
     const int32_t FirstBitrateIndex = FirstHead.Bytes[2] >> 4;
+
+    // The reservoir bytes go into the first frame itself, rebuilt to need none (the frames
+    // after it take theirs from its end), when it alone reaches back that far and a frame
+    // of its kind can hold them; else into a silent frame before it.
+    TFrameBytes FirstFrame;
+    if (Carried > 0 && Carried == Need && Need == FirstHead.MainDataBegin) {
+        std::vector<uint8_t> Bytes(static_cast<size_t>(Frame.Bytes));
+        if (Source.File.ReadAt(Frame.Offset, Bytes.data(), Bytes.size()) < Bytes.size()) throw EReadError();
+        const int32_t Index = ChooseBitrateIndex(
+            Model, 4 + SideInfoBytes(First) + Carried + FirstHead.DataBytes, FirstBitrateIndex);
+        FirstFrame = BuildSelfContainedFrame(Bytes.data(), First, Index, Reservoir.data(), Reservoir.size());
+    }
+    const bool Helper = Plan.HelperRequired || (Carried > 0 && FirstFrame.empty());
 
     TFrameBytes HelperFrame;
     int32_t HelperBitrateIndex = 0;
     if (Helper) {
         const int32_t NeedBytes = 4 + SideInfoBytes(First) + Carried;
         HelperBitrateIndex = ChooseBitrateIndex(Model, NeedBytes, FirstBitrateIndex);
-        const std::vector<uint8_t> Reservoir = Recent.LastDataBytes(Source.File, Carried);
         HelperFrame =
             BuildSilentFrame(HeaderLike(Model, HelperBitrateIndex), Reservoir.data(), Reservoir.size());
     }
+    const int32_t LeadingBitrateIndex =
+        Helper ? HelperBitrateIndex : (FirstFrame.empty() ? FirstBitrateIndex : FirstFrame[2] >> 4);
 
     // The header frame's place is kept; it is written last, when the counts are known.
-    const int32_t InfoBitrateIndex =
-        ChooseBitrateIndex(Model, InfoFrameMinBytes(First), Helper ? HelperBitrateIndex : FirstBitrateIndex);
+    const int32_t InfoBitrateIndex = ChooseBitrateIndex(Model, InfoFrameMinBytes(First), LeadingBitrateIndex);
     const std::array<uint8_t, 4> InfoHeader = HeaderLike(Model, InfoBitrateIndex);
     const std::vector<uint8_t> Placeholder(static_cast<size_t>(FrameBytesOf(InfoHeader)), 0);
     Output.WriteAt(0, Placeholder.data(), Placeholder.size());
@@ -231,7 +245,12 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
             }
         }
         const THead Head = ReadHead(Source.File, Frame);
-        if (Frame.Index < Plan.FirstPlayedFrame && Head.MainDataBegin > Carried + DataSince) {
+        if (!FirstFrame.empty()) {
+            TFrameHeader Rebuilt;
+            DecodeFrameHeader(FirstFrame.data(), Rebuilt);
+            Writer.WriteOwn(FirstFrame, Rebuilt.Bitrate);
+            FirstFrame.clear();
+        } else if (Frame.Index < Plan.FirstPlayedFrame && Head.MainDataBegin > Carried + DataSince) {
             // Its reservoir is in neither the cut nor the source: silence instead, in
             // the part that the delay trims. Its data area stays, for the frames after.
             std::vector<uint8_t> Bytes(static_cast<size_t>(Frame.Bytes));

@@ -22,6 +22,14 @@ int32_t DataAreaOffset(const uint8_t* FrameHead, const TFrameHeader& Header);
 // DataAreaOffset bytes of the frame.
 int32_t MainDataBegin(const uint8_t* FrameHead, const TFrameHeader& Header);
 
+// Bytes of main data the frame's granules take (the sum of their part2_3_length bits,
+// rounded up to whole bytes), from where main_data_begin points.
+int32_t MainDataBytes(const uint8_t* FrameHead, const TFrameHeader& Header);
+
+// The side information with main_data_begin 0 (the rest unchanged): written into Side,
+// which holds SideInfoBytes bytes.
+void ClearMainDataBegin(uint8_t* Side, const TFrameHeader& Header);
+
 // The most main_data_begin can say: 511 or 255.
 int32_t MaxMainDataBegin(const TFrameHeader& Header);
 
