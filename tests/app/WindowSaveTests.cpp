@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "CodePage.h"
+#include "Mp3Header.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -18,6 +19,22 @@ namespace {
 // Whether Saved is a piece of the source's audio, copied byte for byte and not empty.
 bool IsPieceOf(const QByteArray& Saved, const QByteArray& Source) {
     return !Saved.isEmpty() && Source.indexOf(Saved) >= 0;
+}
+
+// The length of the frame that Bytes begins with, 0 when they begin with none.
+qsizetype FrameLength(const QByteArray& Bytes) {
+    TFrameHeader Header;
+    return Bytes.size() >= 4 && DecodeFrameHeader(reinterpret_cast<const uint8_t*>(Bytes.constData()), Header)
+               ? Header.FrameBytes
+               : 0;
+}
+
+// Whether Saved is a cut of the Layer III source: the cut's own header frame and at
+// most one helper frame of its own, then a piece of the source's audio.
+bool IsCutOf(const QByteArray& Saved, const QByteArray& Source) {
+    QByteArray Rest = Saved.mid(FrameLength(Saved));
+    if (Rest.size() == Saved.size()) return false;
+    return IsPieceOf(Rest, Source) || IsPieceOf(Rest.mid(FrameLength(Rest)), Source);
 }
 
 // Lowers the largest file this process may write, as a full disk would stop a write.
@@ -64,7 +81,7 @@ TEST_F(WindowTest, SavesTheWholeAudioWithTheTagFromTheBoxes) {
 
     const QByteArray Saved = FileBytes(Output);
     ASSERT_GT(Saved.size(), 128 + 4000); // the frames of the whole audio and the tag
-    EXPECT_TRUE(IsPieceOf(Saved.chopped(128), SourceBytes.chopped(128)));
+    EXPECT_TRUE(IsCutOf(Saved.chopped(128), SourceBytes.chopped(128)));
     const QByteArray Tag = Saved.right(128);
     EXPECT_EQ(Tag.left(3), "TAG");
     EXPECT_EQ(Tag.mid(3, 30), QByteArray("Caf\xe9 title") + QByteArray(20, '\0'));
@@ -159,7 +176,7 @@ TEST_F(WindowTest, AFailedSaveShowsTheErrorBoxAndCanBeTriedAgain) {
     Dialogs.Boxes.clear();
     Save(Temp.filePath("fine.mp3"));
     EXPECT_TRUE(Dialogs.Boxes.empty());
-    EXPECT_TRUE(IsPieceOf(FileBytes(Temp.filePath("fine.mp3")), SourceBytes));
+    EXPECT_TRUE(IsCutOf(FileBytes(Temp.filePath("fine.mp3")), SourceBytes));
     EXPECT_EQ(FileBytes(Source), SourceBytes);
 }
 
@@ -192,5 +209,5 @@ TEST_F(WindowTest, AFullDiskGivesAnErrorBoxAndLeavesTheSourceAlone) {
     Dialogs.Boxes.clear();
     Save(Temp.filePath("after.mp3"));
     EXPECT_TRUE(Dialogs.Boxes.empty());
-    EXPECT_TRUE(IsPieceOf(FileBytes(Temp.filePath("after.mp3")), SourceBytes));
+    EXPECT_TRUE(IsCutOf(FileBytes(Temp.filePath("after.mp3")), SourceBytes));
 }

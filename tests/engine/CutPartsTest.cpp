@@ -2,6 +2,7 @@
 // tells the reservoir's use, the plan of frames, delay and padding, and the frames that
 // the cut writes itself (header frame and silent frames).
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -45,12 +46,12 @@ TEST(CutParts, MainDataBeginOfEncodedFrames) {
     struct TCase {
         const char* File;
         int Frame; // counting the header frame
-        int32_t MainDataBegin, DataOffset;
+        int32_t MainDataBegin, DataOffset, MainDataBytes;
     } const Cases[] = {
-        {"mpeg1-44k-stereo.mp3", 2, 9, 36},    {"mpeg1-44k-stereo.mp3", 4, 45, 36},
-        {"mpeg1-44k-stereo.mp3", 20, 424, 36}, {"mpeg2-22k-mono.mp3", 2, 58, 13},
-        {"mpeg2-22k-mono.mp3", 3, 28, 13},     {"play-3s.mp3", 1, 7, 21},
-        {"play-3s.mp3", 24, 481, 21},
+        {"mpeg1-44k-stereo.mp3", 1, 0, 36, 163},  {"mpeg1-44k-stereo.mp3", 2, 9, 36, 165},
+        {"mpeg1-44k-stereo.mp3", 4, 45, 36, 164}, {"mpeg1-44k-stereo.mp3", 20, 424, 36, 158},
+        {"mpeg2-22k-mono.mp3", 2, 58, 13, 226},   {"mpeg2-22k-mono.mp3", 3, 28, 13, 129},
+        {"play-3s.mp3", 1, 7, 21, 124},           {"play-3s.mp3", 24, 481, 21, 128},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.File << " frame " << Case.Frame);
@@ -60,6 +61,7 @@ TEST(CutParts, MainDataBeginOfEncodedFrames) {
         ASSERT_TRUE(DecodeFrameHeader(Frame, Header));
         EXPECT_EQ(MainDataBegin(Frame, Header), Case.MainDataBegin);
         EXPECT_EQ(DataAreaOffset(Frame, Header), Case.DataOffset);
+        EXPECT_EQ(MainDataBytes(Frame, Header), Case.MainDataBytes);
     }
 }
 
@@ -170,6 +172,38 @@ TEST(CutParts, SilentFrameCarriesTheReservoirAtItsEnd) {
     // A frame standing in for one with a CRC keeps its length.
     const std::array<uint8_t, 4> Same = WithoutCrc(Model);
     EXPECT_EQ(FrameBytesOf(Same), 418);
+}
+
+// A frame rebuilt to hold the reservoir bytes it takes: main_data_begin 0, its main data
+// first, and the rest of the stream at its end, where the frames after it look for it.
+TEST(CutParts, SelfContainedFrameHoldsItsReservoir) {
+    const TBytes File = DataFile("mpeg1-44k-stereo.mp3");
+    const size_t Offset = FrameOffset(File, 4);
+    const uint8_t* Source = File.data() + Offset;
+    TFrameHeader Header;
+    ASSERT_TRUE(DecodeFrameHeader(Source, Header));
+    ASSERT_EQ(MainDataBegin(Source, Header), 45);
+    const TBytes Reservoir(File.begin() + static_cast<std::ptrdiff_t>(Offset - 45),
+                           File.begin() + static_cast<std::ptrdiff_t>(Offset));
+    // 36 + 45 + its 173 bytes: too many for 64 kbit/s (208 bytes), not for 80 (261).
+    ASSERT_EQ(Header.FrameBytes, 209);
+    EXPECT_TRUE(BuildSelfContainedFrame(Source, Header, 5, Reservoir.data(), Reservoir.size()).empty());
+    const TFrameBytes Frame = BuildSelfContainedFrame(Source, Header, 6, Reservoir.data(), Reservoir.size());
+    ASSERT_EQ(Frame.size(), 261u);
+    TFrameHeader Rebuilt;
+    ASSERT_TRUE(DecodeFrameHeader(Frame.data(), Rebuilt));
+    EXPECT_EQ(Rebuilt.Bitrate, 80);
+    EXPECT_EQ(MainDataBegin(Frame.data(), Rebuilt), 0);
+    EXPECT_EQ(MainDataBytes(Frame.data(), Rebuilt), MainDataBytes(Source, Header));
+    // The side information past main_data_begin (9 bits) stays.
+    EXPECT_EQ(Frame[5] & 0x7F, Source[5] & 0x7F);
+    EXPECT_TRUE(std::equal(Frame.begin() + 6, Frame.begin() + 36, Source + 6));
+    TBytes Stream = Reservoir;
+    Stream.insert(Stream.end(), Source + 36, Source + Header.FrameBytes);
+    const auto MainData = static_cast<std::ptrdiff_t>(MainDataBytes(Source, Header));
+    const auto Rest = static_cast<std::ptrdiff_t>(Stream.size()) - MainData;
+    EXPECT_TRUE(std::equal(Stream.begin(), Stream.begin() + MainData, Frame.begin() + 36));
+    EXPECT_TRUE(std::equal(Stream.begin() + MainData, Stream.end(), Frame.end() - Rest));
 }
 
 TEST(CutParts, SeekTablePointsAtTheFramesOfEachPercent) {

@@ -91,25 +91,28 @@ struct TCutCase {
     const char* File;
     int32_t StartMs, EndMs; // EndMs -1: the length, as the default end mark
     int Helpers;            // frames of the cut's own before the source's
+    bool Silent;            // the first of them is a silent frame carrying the reservoir
 };
 
 const TCutCase Cases[] = {
-    {"whole file, default marks", "mpeg1-44k-stereo.mp3", 0, -1, 0},
-    {"start inside a frame", "mpeg1-44k-stereo.mp3", 123, 457, 1},
-    {"end past the end", "mpeg1-44k-stereo.mp3", 500, 100000, 1},
-    {"one frame long", "mpeg1-44k-stereo.mp3", 300, 326, 1},
-    {"first frame leans on the reservoir", "mpeg1-44k-stereo.mp3", 600, 700, 1},
-    {"VBR whole file", "vbr-44k-stereo.mp3", 0, -1, 0},
-    {"VBR start", "vbr-44k-stereo.mp3", 0, 700, 0},
-    {"VBR middle", "vbr-44k-stereo.mp3", 700, 1400, 1},
-    {"VBR to the end", "vbr-44k-stereo.mp3", 1400, 100000, 1},
-    {"MPEG-2 mono start inside a frame", "mpeg2-22k-mono.mp3", 123, 457, 1},
-    {"MPEG-2 mono to the end", "mpeg2-22k-mono.mp3", 500, -1, 1},
-    {"MPEG-2.5", "mpeg25-8k-mono.mp3", 250, 800, 1},
-    {"no header: whole file", "play-3s.mp3", 0, -1, 1},
-    {"no header: from the first samples", "play-3s.mp3", 1, 100, 1},
-    {"no header: middle", "play-3s.mp3", 1000, 2000, 1},
-    {"no header: to the end", "play-3s.mp3", 2000, 100000, 1},
+    {"whole file, default marks", "mpeg1-44k-stereo.mp3", 0, -1, 0, false},
+    {"start inside a frame", "mpeg1-44k-stereo.mp3", 123, 457, 1, false},
+    {"end past the end", "mpeg1-44k-stereo.mp3", 500, 100000, 1, false},
+    {"one frame long", "mpeg1-44k-stereo.mp3", 300, 326, 1, false},
+    {"first frame leans on the reservoir", "mpeg1-44k-stereo.mp3", 600, 700, 1, false},
+    {"VBR whole file", "vbr-44k-stereo.mp3", 0, -1, 0, false},
+    {"VBR start", "vbr-44k-stereo.mp3", 0, 700, 0, false},
+    {"VBR middle", "vbr-44k-stereo.mp3", 700, 1400, 1, false},
+    {"VBR to the end", "vbr-44k-stereo.mp3", 1400, 100000, 1, false},
+    {"MPEG-2 mono start inside a frame", "mpeg2-22k-mono.mp3", 123, 457, 1, false},
+    {"MPEG-2 mono to the end", "mpeg2-22k-mono.mp3", 500, -1, 1, false},
+    {"MPEG-2.5", "mpeg25-8k-mono.mp3", 250, 800, 1, false},
+    {"no header: whole file", "play-3s.mp3", 0, -1, 1, true},
+    {"no header: from the first samples", "play-3s.mp3", 1, 100, 1, true},
+    {"no header: middle", "play-3s.mp3", 1000, 2000, 1, false},
+    {"no header: to the end", "play-3s.mp3", 2000, 100000, 1, false},
+    {"MPEG-2 stereo, reservoir in a silent frame", "mpeg2-22k-stereo.mp3", 100, 600, 1, true},
+    {"MPEG-2 stereo, reservoir in the first frame", "mpeg2-22k-stereo.mp3", 150, 700, 1, false},
 };
 
 } // namespace
@@ -165,6 +168,17 @@ TEST_F(CutDecode, CutsPlayTheSourcesSamplesBetweenTheMarks) {
         for (size_t Entry = 0; Entry < 100; ++Entry) {
             const size_t Position = Frames[static_cast<size_t>(Entry * Frames.size() / 100)].Offset;
             EXPECT_EQ(Xing.Toc[Entry], std::min<size_t>(255, Position * 256 / Output.size())) << Entry;
+        }
+
+        if (Case.Helpers > 0) {
+            TFrameHeader First;
+            ASSERT_TRUE(DecodeFrameHeader(Output.data() + Frames[0].Offset, First));
+            const auto Side = Output.begin() + static_cast<std::ptrdiff_t>(Frames[0].Offset + 4);
+            EXPECT_EQ(
+                std::all_of(Side,
+                            Side + (First.Version == 1.0 ? (First.Mono ? 17 : 32) : (First.Mono ? 9 : 17)),
+                            [](uint8_t Byte) { return Byte == 0; }),
+                Case.Silent);
         }
 
         // After the helper frames, the source's own frames, one after the other.
