@@ -1,11 +1,29 @@
 // Damaged and unusual files built from a real encoder's output: every complete audio
 // frame is found and saved, and nothing that is not a frame gets into a cut.
 
+#include <algorithm>
 #include <cstring>
 
 #include "Mp3Fixtures.h"
+#include "SideInfo.h"
 
 namespace {
+
+// The source's frames in a Layer III cut: what follows the cut's own header frame and a
+// silent frame that may lead the audio (side information all zero).
+TBytes SourceFramesOf(const TBytes& Cut) {
+    size_t At = 0;
+    for (int Leading = 0; Leading < 2 && At + 4 <= Cut.size(); ++Leading) {
+        TFrameHeader Header;
+        if (!DecodeFrameHeader(Cut.data() + At, Header)) break;
+        const auto Side = Cut.begin() + static_cast<std::ptrdiff_t>(At + 4);
+        const bool Silent =
+            std::all_of(Side, Side + SideInfoBytes(Header), [](uint8_t Byte) { return Byte == 0; });
+        if (Leading > 0 && !Silent) break;
+        At += static_cast<size_t>(Header.FrameBytes);
+    }
+    return TBytes(Cut.begin() + static_cast<std::ptrdiff_t>(At), Cut.end());
+}
 
 // The frames of a constant-bitrate MPEG-1 Layer III file whose first byte is a header.
 std::vector<TBytes> SplitFrames(const TBytes& File) {
@@ -128,7 +146,7 @@ TEST_F(EngineTest, DamagedFilesKeepEveryCompleteFrame) {
         SCOPED_TRACE(Case.Name);
         const TBytes Output = Cut(Case.Source, 0, INT32_MAX, MakeTag("New", "", 1, 2));
         ASSERT_GE(Output.size(), 128u);
-        EXPECT_TRUE(TBytes(Output.begin(), Output.end() - 128) == Case.Expected);
+        EXPECT_TRUE(SourceFramesOf(TBytes(Output.begin(), Output.end() - 128)) == Case.Expected);
         EXPECT_EQ(std::string(Output.end() - 128, Output.end() - 122), "TAGNew");
         EXPECT_EQ(Engine->Info.AudioFrames,
                   static_cast<int64_t>(Case.Expected.size() / 208)); // 208 or 209 each

@@ -1,6 +1,7 @@
 // The timeline: the length counted from the frames, on the samples that a gapless
 // decoder plays (the LAME header's delay and padding taken off when its counts match).
 
+#include "LameHeader.h"
 #include "Mp3Fixtures.h"
 
 namespace {
@@ -75,22 +76,38 @@ TEST_F(EngineTest, AverageBitrateOfFramesThatVary) {
     EXPECT_NE(Engine->Info.AverageBitrate, Engine->Info.Bitrate);
 }
 
-// Whole frames on the timeline: with a LAME header, frame k starts at timeline sample
-// k * 1152 - (576 + 529). A start mark at 0.5 s (sample 22050) takes the first frame that
-// starts at or after it: frame 21 (sample 23087; frame 20 starts at 21935).
-TEST_F(EngineTest, WholeFramesAreChosenOnTheTimeline) {
+// Cuts on the timeline, to the sample: with a LAME header, timeline sample s is decoded
+// sample s + 576 + 529. Marks at 0.5 s and 1 s take samples 22050 to 44100 (500 ms): the
+// frame that holds decoded sample 23155 (frame 20), the one before it for the decoder
+// (frame 19, rebuilt to carry what it takes from the reservoir) and the rest to the end.
+TEST_F(EngineTest, CutsTakeTheTimelinesSamples) {
     const TBytes Lame = ReadFile(DataFile("mpeg1-44k-stereo.mp3"));
     Engine->LoadFile(WriteFile("in.mp3", Lame));
     ASSERT_TRUE(Engine->Info.LameHeader);
     ASSERT_TRUE(Engine->SaveSegment(500, 1000, Path("out.mp3"), NoTag(), TotalBytes, TotalMs));
     const TBytes Output = ReadFile(Path("out.mp3"));
-    // The audio frames are 208 or 209 bytes; frame 21 is the 22nd after the header frame.
-    EXPECT_EQ(TotalMs, 19 * 1152 * 1000 / 44100); // frames 21 to 39
-    EXPECT_EQ(TBytes(Lame.end() - static_cast<std::ptrdiff_t>(Output.size()), Lame.end()), Output);
-    // The default marks take every frame.
+    EXPECT_EQ(TotalMs, 500);
+    EXPECT_EQ(TotalBytes, static_cast<int64_t>(Output.size()));
+    TFrameHeader Header;
+    ASSERT_TRUE(DecodeFrameHeader(Output.data(), Header));
+    TXingHeader Xing;
+    ASSERT_TRUE(ParseXingHeader(Output.data(), static_cast<size_t>(Header.FrameBytes), Header, Xing));
+    EXPECT_EQ(Xing.Frames, 21u);
+    EXPECT_EQ(int64_t{Xing.Frames} * 1152 - Xing.EncoderDelay - Xing.EncoderPadding, 22050);
+    EXPECT_EQ(Xing.EncoderDelay, 23155 - 19 * 1152 - 529);
+    // Frames 20 to 39 of the source end the cut, byte for byte.
+    TFrameHeader Rebuilt;
+    ASSERT_TRUE(DecodeFrameHeader(Output.data() + Header.FrameBytes, Rebuilt));
+    const size_t SourceFrames = Output.size() - static_cast<size_t>(Header.FrameBytes + Rebuilt.FrameBytes);
+    EXPECT_EQ(TBytes(Lame.end() - static_cast<std::ptrdiff_t>(SourceFrames), Lame.end()),
+              TBytes(Output.end() - static_cast<std::ptrdiff_t>(SourceFrames), Output.end()));
+    EXPECT_GE(SourceFrames, 20 * 208u); // 208 or 209 bytes each
+    EXPECT_LE(SourceFrames, 20 * 209u);
+    // The default marks take every sample: the same frames, the same delay and padding.
     ASSERT_TRUE(Engine->SaveSegment(0, static_cast<int32_t>(Engine->Info.Length), Path("out.mp3"), NoTag(),
                                     TotalBytes, TotalMs));
-    EXPECT_EQ(TotalBytes, static_cast<int64_t>(Lame.size()) - Engine->Info.FrameSize);
+    EXPECT_EQ(TotalMs, Engine->Info.Length);
+    EXPECT_EQ(TotalBytes, static_cast<int64_t>(Lame.size()));
 }
 
 } // namespace

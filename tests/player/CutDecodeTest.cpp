@@ -111,6 +111,7 @@ const TCutCase Cases[] = {
     {"no header: from the first samples", "play-3s.mp3", 1, 100, 1, true},
     {"no header: middle", "play-3s.mp3", 1000, 2000, 1, false},
     {"no header: to the end", "play-3s.mp3", 2000, 100000, 1, false},
+    {"VBR, no header", "mpeg1-44k-vbr-noheader.mp3", 300, 700, 1, false},
     {"MPEG-2 stereo, reservoir in a silent frame", "mpeg2-22k-stereo.mp3", 100, 600, 1, true},
     {"MPEG-2 stereo, reservoir in the first frame", "mpeg2-22k-stereo.mp3", 150, 700, 1, false},
 };
