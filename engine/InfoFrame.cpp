@@ -75,11 +75,75 @@ TFrameBytes BuildSelfContainedFrame(const uint8_t* Frame, const TFrameHeader& He
     std::copy(Head.begin(), Head.end(), Rebuilt.begin());
     const uint8_t* Side = Frame + 4 + (HasCrc(Frame) ? 2 : 0);
     std::copy(Side, Side + SideBytes, Rebuilt.begin() + 4);
-    ClearMainDataBegin(Rebuilt.data() + 4, Header);
+    SetMainDataBegin(Rebuilt.data() + 4, Header, 0);
     std::copy(Stream.begin(), Stream.begin() + static_cast<std::ptrdiff_t>(MainData),
               Rebuilt.begin() + static_cast<std::ptrdiff_t>(4 + SideBytes));
     std::copy(Stream.begin() + static_cast<std::ptrdiff_t>(MainData), Stream.end(),
               Rebuilt.end() - static_cast<std::ptrdiff_t>(Stream.size() - MainData));
+    return Rebuilt;
+}
+
+std::vector<TFrameBytes> RebuildFrames(const std::vector<TRebuildFrame>& Frames,
+                                       const std::vector<uint8_t>& Stream, size_t TailBytes) {
+    if (Frames.empty() || Frames.size() > 2 || Frames[0].MainDataAt != 0 || TailBytes > Stream.size())
+        return {};
+    const TFrameHeader& Header = Frames[0].Header;
+    const size_t SideBytes = static_cast<size_t>(SideInfoBytes(Header));
+    const size_t MaxBegin = static_cast<size_t>(MaxMainDataBegin(Header));
+    const auto DataBytes = [&](int32_t Index) {
+        const std::array<uint8_t, 4> Head = HeaderLike(Frames[0].Frame, Index);
+        return static_cast<size_t>(FrameBytesOf(Head)) - 4 - SideBytes;
+    };
+    // The smallest bitrates whose data areas hold the stream: each frame's main data
+    // within reach of its own data area (at most MaxBegin before it, never after it) and
+    // ending inside it.
+    std::vector<int32_t> Indices;
+    for (int32_t First = 1; First <= 14 && Indices.empty(); ++First) {
+        const size_t Data0 = DataBytes(First);
+        if (Frames[0].MainDataBytes > Data0) continue;
+        if (Frames.size() == 1) {
+            if (Data0 >= Stream.size()) Indices = {First};
+            continue;
+        }
+        const TRebuildFrame& Second = Frames[1];
+        if (Second.MainDataAt > Data0 || Data0 - Second.MainDataAt > MaxBegin) continue;
+        for (int32_t Next = 1; Next <= 14; ++Next) {
+            const size_t Total = Data0 + DataBytes(Next);
+            if (Total >= Stream.size() && Second.MainDataAt + Second.MainDataBytes <= Total) {
+                Indices = {First, Next};
+                break;
+            }
+        }
+    }
+    if (Indices.empty()) return {};
+
+    // The stream laid out over their data areas; zero bytes fill what is left, before the
+    // tail that the frames after them count back into.
+    size_t Capacity = 0;
+    for (const int32_t Index : Indices)
+        Capacity += DataBytes(Index);
+    std::vector<uint8_t> Data(Stream.begin(), Stream.end() - static_cast<std::ptrdiff_t>(TailBytes));
+    Data.resize(Capacity - TailBytes, 0);
+    Data.insert(Data.end(), Stream.end() - static_cast<std::ptrdiff_t>(TailBytes), Stream.end());
+
+    std::vector<TFrameBytes> Rebuilt;
+    size_t DataAt = 0;
+    for (size_t Frame = 0; Frame < Indices.size(); ++Frame) {
+        const uint8_t* Source = Frames[Frame].Frame;
+        const std::array<uint8_t, 4> Head = {0xFF, static_cast<uint8_t>(Source[1] | 1),
+                                             static_cast<uint8_t>((Indices[Frame] << 4) | (Source[2] & 0x0D)),
+                                             Source[3]};
+        TFrameBytes Bytes(Head.begin(), Head.end());
+        const uint8_t* Side = Source + 4 + (HasCrc(Source) ? 2 : 0);
+        Bytes.insert(Bytes.end(), Side, Side + SideBytes);
+        SetMainDataBegin(Bytes.data() + 4, Frames[Frame].Header,
+                         static_cast<int32_t>(DataAt - Frames[Frame].MainDataAt));
+        const size_t Length = DataBytes(Indices[Frame]);
+        Bytes.insert(Bytes.end(), Data.begin() + static_cast<std::ptrdiff_t>(DataAt),
+                     Data.begin() + static_cast<std::ptrdiff_t>(DataAt + Length));
+        DataAt += Length;
+        Rebuilt.push_back(std::move(Bytes));
+    }
     return Rebuilt;
 }
 

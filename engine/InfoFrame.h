@@ -49,6 +49,20 @@ TFrameBytes BuildSilentFrame(const std::array<uint8_t, 4>& Header, const uint8_t
 TFrameBytes BuildSelfContainedFrame(const uint8_t* Frame, const TFrameHeader& Header, int32_t BitrateIndex,
                                     const uint8_t* Reservoir, size_t ReservoirBytes);
 
+// Two source frames rebuilt likewise when one cannot hold all: the main data stream
+// Stream, from where the first frame's main data begins (MainDataAt 0) to the end of the
+// last one's data area, laid out over frames of the smallest bitrates that hold it, each
+// with its main_data_begin set to where its own main data now lies; the last TailBytes of
+// Stream, which the frames after them take, stay at the end. Empty when no bitrates do.
+struct TRebuildFrame {
+    const uint8_t* Frame = nullptr; // the source frame: header and side information
+    TFrameHeader Header;
+    size_t MainDataAt = 0; // where its main data begins in Stream
+    size_t MainDataBytes = 0;
+};
+std::vector<TFrameBytes> RebuildFrames(const std::vector<TRebuildFrame>& Frames,
+                                       const std::vector<uint8_t>& Stream, size_t TailBytes);
+
 // Bytes a header frame needs: the fields up to the end of LAME's extension.
 int32_t InfoFrameMinBytes(const TFrameHeader& Header);
 

@@ -70,21 +70,84 @@ private:
     std::deque<TAudioFrame> Frames;
 };
 
-// How many bytes before the first frame's data area the frames from it on take from the
-// reservoir (their main_data_begin beyond the data areas written since).
-int32_t ReservoirNeed(const TLayer3CutSource& Source, const TAudioFrame& First, const TCutPlan& Plan) {
+// The cut's first frames and what they take from the reservoir: how many bytes before
+// the first frame's data area the frames from it on reach (their main_data_begin beyond
+// the data areas written since), and the frames themselves, as far as that reach goes.
+struct TLookAhead {
+    int32_t Need = 0;
+    std::vector<TAudioFrame> Frames;
+    std::vector<THead> Heads;
+};
+
+TLookAhead LookAhead(const TLayer3CutSource& Source, const TAudioFrame& First, const TCutPlan& Plan) {
     const int32_t MaxReach = MaxMainDataBegin(First.Header);
     TFrameWalker Ahead(Source.File, First.Offset, Source.AudioEnd, Source.Reference);
-    int32_t Need = 0;
+    TLookAhead Result;
     int64_t DataSince = 0;
     int64_t Frames = Plan.LastFrame - First.Index + 1;
     TAudioFrame Frame;
-    while (DataSince < MaxReach && Frames-- > 0 && Ahead.Next(Frame)) {
+    // Far enough to see what the frames after the first two reach back to.
+    int64_t FirstTwo = 0;
+    while (Frames-- > 0 && (Result.Frames.size() < 2 || DataSince < FirstTwo + MaxReach) &&
+           Ahead.Next(Frame)) {
         const THead Head = ReadHead(Source.File, Frame);
-        Need = static_cast<int32_t>(std::max<int64_t>(Need, Head.MainDataBegin - DataSince));
+        Result.Need = static_cast<int32_t>(std::max<int64_t>(Result.Need, Head.MainDataBegin - DataSince));
         DataSince += Head.DataBytes;
+        if (Result.Frames.size() < 2) FirstTwo = DataSince;
+        Result.Frames.push_back(Frame);
+        Result.Heads.push_back(Head);
     }
-    return Need;
+    return Result;
+}
+
+// The first frame, or the first two, rebuilt to take nothing from before them: the
+// reservoir bytes they take (Reservoir, the first frame's main_data_begin of them) go
+// into their own data areas.
+std::vector<TFrameBytes> RebuildFirstFrames(TSourceFile& File, const TLookAhead& Ahead,
+                                            const std::vector<uint8_t>& Reservoir) {
+    std::vector<std::vector<uint8_t>> Bytes;
+    std::vector<uint8_t> Stream = Reservoir;
+    for (size_t Frame = 0; Frame < std::min<size_t>(2, Ahead.Frames.size()); ++Frame) {
+        const TAudioFrame& Source = Ahead.Frames[Frame];
+        Bytes.emplace_back(static_cast<size_t>(Source.Bytes));
+        if (File.ReadAt(Source.Offset, Bytes.back().data(), Bytes.back().size()) < Bytes.back().size())
+            throw EReadError();
+        const size_t DataOffset = static_cast<size_t>(Ahead.Heads[Frame].DataOffset);
+        Stream.insert(Stream.end(), Bytes.back().begin() + static_cast<std::ptrdiff_t>(DataOffset),
+                      Bytes.back().end());
+    }
+    const TFrameHeader& First = Ahead.Frames[0].Header;
+    const size_t FirstStream = Reservoir.size() + static_cast<size_t>(Ahead.Heads[0].DataBytes);
+
+    // One frame: the reservoir bytes and its own data area.
+    const int32_t OneIndex = ChooseBitrateIndex(
+        Bytes[0].data(), 4 + SideInfoBytes(First) + static_cast<int32_t>(FirstStream), Bytes[0][2] >> 4);
+    TFrameBytes One =
+        BuildSelfContainedFrame(Bytes[0].data(), First, OneIndex, Reservoir.data(), Reservoir.size());
+    if (!One.empty()) return {One};
+    if (Bytes.size() < 2) return {};
+
+    // Two frames: the stream from the first one's main data to the end of the second's
+    // data area, keeping at its end what the frames after them reach back to.
+    int64_t Since = static_cast<int64_t>(Stream.size()); // the stream's end: the third frame's data area
+    int64_t Reach = Since;
+    for (size_t Frame = 2; Frame < Ahead.Frames.size(); ++Frame) {
+        Reach = std::min<int64_t>(Reach, Since - Ahead.Heads[Frame].MainDataBegin);
+        Since += Ahead.Heads[Frame].DataBytes;
+    }
+    std::vector<TRebuildFrame> Frames(2);
+    for (size_t Frame = 0; Frame < 2; ++Frame) {
+        Frames[Frame].Frame = Bytes[Frame].data();
+        Frames[Frame].Header = Ahead.Frames[Frame].Header;
+        Frames[Frame].MainDataBytes =
+            static_cast<size_t>(MainDataBytes(Bytes[Frame].data(), Frames[Frame].Header));
+    }
+    const int64_t SecondAt = static_cast<int64_t>(FirstStream) - Ahead.Heads[1].MainDataBegin;
+    if (SecondAt < static_cast<int64_t>(Frames[0].MainDataBytes) || Reach < 0) return {};
+    Frames[1].MainDataAt = static_cast<size_t>(SecondAt);
+    // What the later frames take must lie after the second frame's main data.
+    if (Reach < SecondAt + static_cast<int64_t>(Frames[1].MainDataBytes)) return {};
+    return RebuildFrames(Frames, Stream, Stream.size() - static_cast<size_t>(Reach));
 }
 
 // Writes the audio frames and keeps what the header frame tells of them.
@@ -187,24 +250,22 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
 
     const TFrameHeader First = Frame.Header;
     const THead FirstHead = ReadHead(Source.File, Frame);
-    const int32_t Need = ReservoirNeed(Source, Frame, Plan);
+    const TLookAhead Ahead = LookAhead(Source, Frame, Plan);
+    const int32_t Need = Ahead.Need;
     const int32_t Carried = std::min(Need, Recent.DataBytes(Source.File));
     const std::vector<uint8_t> Reservoir = Recent.LastDataBytes(Source.File, Carried);
     const uint8_t* Model = FirstHead.Bytes.data();
     const int32_t FirstBitrateIndex = FirstHead.Bytes[2] >> 4;
 
-    // The reservoir bytes go into the first frame itself, rebuilt to need none (the frames
-    // after it take theirs from its end), when it alone reaches back that far and a frame
-    // of its kind can hold them; else into a silent frame before it.
-    TFrameBytes FirstFrame;
+    // The reservoir bytes go into the first frame itself (or the first two), rebuilt to
+    // need none, when it alone reaches back that far and frames of its kind can hold them;
+    // else into a silent frame before it.
+    std::deque<TFrameBytes> Rebuilt;
     if (Carried > 0 && Carried == Need && Need == FirstHead.MainDataBegin) {
-        std::vector<uint8_t> Bytes(static_cast<size_t>(Frame.Bytes));
-        if (Source.File.ReadAt(Frame.Offset, Bytes.data(), Bytes.size()) < Bytes.size()) throw EReadError();
-        const int32_t Index = ChooseBitrateIndex(
-            Model, 4 + SideInfoBytes(First) + Carried + FirstHead.DataBytes, FirstBitrateIndex);
-        FirstFrame = BuildSelfContainedFrame(Bytes.data(), First, Index, Reservoir.data(), Reservoir.size());
+        for (TFrameBytes& One : RebuildFirstFrames(Source.File, Ahead, Reservoir))
+            Rebuilt.push_back(std::move(One));
     }
-    const bool Helper = Plan.HelperRequired || (Carried > 0 && FirstFrame.empty());
+    const bool Helper = Plan.HelperRequired || (Carried > 0 && Rebuilt.empty());
 
     TFrameBytes HelperFrame;
     int32_t HelperBitrateIndex = 0;
@@ -215,7 +276,7 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
             BuildSilentFrame(HeaderLike(Model, HelperBitrateIndex), Reservoir.data(), Reservoir.size());
     }
     const int32_t LeadingBitrateIndex =
-        Helper ? HelperBitrateIndex : (FirstFrame.empty() ? FirstBitrateIndex : FirstFrame[2] >> 4);
+        Helper ? HelperBitrateIndex : (Rebuilt.empty() ? FirstBitrateIndex : Rebuilt.front()[2] >> 4);
 
     // The header frame's place is kept; it is written last, when the counts are known.
     const int32_t InfoBitrateIndex = ChooseBitrateIndex(Model, InfoFrameMinBytes(First), LeadingBitrateIndex);
@@ -232,6 +293,15 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
     int64_t DataSince = 0; // bytes of data area written after the helper's
     do {
         if (Frame.Index > Plan.LastFrame) break;
+        if (!Rebuilt.empty()) {
+            // This frame rebuilt, with the reservoir bytes in it.
+            TFrameHeader Header;
+            DecodeFrameHeader(Rebuilt.front().data(), Header);
+            Writer.WriteOwn(Rebuilt.front(), Header.Bitrate);
+            Rebuilt.pop_front();
+            DataSince += ReadHead(Source.File, Frame).DataBytes;
+            continue;
+        }
         if (Frame.Index >= Plan.FirstPlayedFrame && Source.Index != nullptr && Source.Index->Contiguous()) {
             // From here on every frame is copied as it stands: one run of bytes, to the
             // end of the last frame, which the index finds without a walk.
@@ -245,12 +315,7 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
             }
         }
         const THead Head = ReadHead(Source.File, Frame);
-        if (!FirstFrame.empty()) {
-            TFrameHeader Rebuilt;
-            DecodeFrameHeader(FirstFrame.data(), Rebuilt);
-            Writer.WriteOwn(FirstFrame, Rebuilt.Bitrate);
-            FirstFrame.clear();
-        } else if (Frame.Index < Plan.FirstPlayedFrame && Head.MainDataBegin > Carried + DataSince) {
+        if (Frame.Index < Plan.FirstPlayedFrame && Head.MainDataBegin > Carried + DataSince) {
             // Its reservoir is in neither the cut nor the source: silence instead, in
             // the part that the delay trims. Its data area stays, for the frames after.
             std::vector<uint8_t> Bytes(static_cast<size_t>(Frame.Bytes));

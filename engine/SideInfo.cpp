@@ -70,7 +70,11 @@ int32_t MainDataBytes(const uint8_t* FrameHead, const TFrameHeader& Header) {
     return static_cast<int32_t>((Bits + 7) / 8);
 }
 
-void ClearMainDataBegin(uint8_t* Side, const TFrameHeader& Header) {
-    Side[0] = 0;
-    if (Header.Version == 1.0) Side[1] &= 0x7F; // the 9th bit
+void SetMainDataBegin(uint8_t* Side, const TFrameHeader& Header, int32_t Value) {
+    if (Header.Version == 1.0) {
+        Side[0] = static_cast<uint8_t>(Value >> 1);
+        Side[1] = static_cast<uint8_t>((Side[1] & 0x7F) | ((Value & 1) << 7)); // the 9th bit
+    } else {
+        Side[0] = static_cast<uint8_t>(Value);
+    }
 }

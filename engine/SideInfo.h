@@ -26,9 +26,9 @@ int32_t MainDataBegin(const uint8_t* FrameHead, const TFrameHeader& Header);
 // rounded up to whole bytes), from where main_data_begin points.
 int32_t MainDataBytes(const uint8_t* FrameHead, const TFrameHeader& Header);
 
-// The side information with main_data_begin 0 (the rest unchanged): written into Side,
-// which holds SideInfoBytes bytes.
-void ClearMainDataBegin(uint8_t* Side, const TFrameHeader& Header);
+// Sets main_data_begin in Side (SideInfoBytes bytes of side information), the rest
+// unchanged. Value must be at most MaxMainDataBegin.
+void SetMainDataBegin(uint8_t* Side, const TFrameHeader& Header, int32_t Value);
 
 // The most main_data_begin can say: 511 or 255.
 int32_t MaxMainDataBegin(const TFrameHeader& Header);

@@ -114,6 +114,7 @@ const TCutCase Cases[] = {
     {"VBR, no header", "mpeg1-44k-vbr-noheader.mp3", 300, 700, 1, false},
     {"MPEG-2 stereo, reservoir in a silent frame", "mpeg2-22k-stereo.mp3", 100, 600, 1, true},
     {"MPEG-2 stereo, reservoir in the first frame", "mpeg2-22k-stereo.mp3", 150, 700, 1, false},
+    {"MPEG-2 stereo, reservoir in the first two frames", "mpeg2-22k-stereo.mp3", 300, 800, 2, false},
 };
 
 } // namespace
