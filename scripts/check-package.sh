@@ -4,8 +4,9 @@
 #     appstreamcli validate --no-net, the manual page formats without warnings;
 #   - apt-get installs it with its dependencies; /usr/bin/clipvane leads to the program in
 #     /usr/lib/clipvane beside its pictures and language files;
-#   - an ordinary user runs clipvane --version and --help, and starts it with an MP3 file
-#     (Qt's offscreen platform) without it failing;
+#   - an ordinary user runs clipvane --version and --help (and --version of every other
+#     program of the package), and starts clipvane with an MP3 file (Qt's offscreen
+#     platform) without it failing;
 #   - apt-get purge removes it and leaves none of its files behind.
 # Usage: scripts/check-package.sh [--no-build PACKAGE.deb]
 set -euo pipefail
@@ -46,7 +47,7 @@ appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.clipva
 warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/clipvane.1.gz" 2>&1 >/dev/null)"
 [ -z "$warnings" ] || fail "manual page: $warnings"
 # Every file of the package, to look for after removal.
-dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | grep -v '/$' >"$work/files"
+dpkg-deb -c "$deb" | awk '{ print substr($6, 3) }' | grep -v '/$' >"$work/files"
 
 echo "== install"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
@@ -70,6 +71,10 @@ version="$(as_user clipvane --version)"
 echo "$version"
 [ "$version" = "clipvane $(dpkg-deb --field "$deb" Version)" ] || fail "clipvane --version printed '$version'"
 as_user clipvane --help | grep -q '^Usage: clipvane' || fail "clipvane --help printed no usage"
+# Every other program of the package answers --version too, from the PATH.
+for program in $(grep '^usr/bin/' "$work/files" | sed 's#^usr/bin/##' | grep -vx clipvane); do
+    as_user "$program" --version || fail "$program --version failed"
+done
 set +e
 as_user clipvane --no-such-option 2>/dev/null
 status=$?
@@ -91,6 +96,7 @@ echo "== remove"
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq clipvane >/dev/null
 left=0
 while read -r file; do
+    file="/$file"
     if [ -e "$file" ] || [ -L "$file" ]; then
         echo "left behind: $file" >&2
         left=1
