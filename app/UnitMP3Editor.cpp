@@ -62,6 +62,8 @@ TFrmMP3Editor::TFrmMP3Editor(TEngineFactory EngineFactory) : FEngineFactory(std:
     BindEvents();
     CreateShortcuts();
     setAcceptDrops(true);
+    for (TEdit* Edit : findChildren<TEdit*>())
+        Edit->installEventFilter(this);
     RunGuarded([this] { FormCreate(); });
 }
 

@@ -144,6 +144,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dragMoveEvent(QDragMoveEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
+    // A drag of a file over an edit box is the window's: the box would take the file's
+    // name as text. True when Event was such a drag and has been handled.
+    bool FileDragOverChild(QEvent* Event);
 
 private:
     void CreateComponents();

@@ -324,5 +324,6 @@ bool TFrmMP3Editor::eventFilter(QObject* Watched, QEvent* Event) {
         RunGuarded([this, Event] { Label10MouseDown(static_cast<QMouseEvent*>(Event)); });
         return true;
     }
+    if (Watched != this && FileDragOverChild(Event)) return true;
     return TForm::eventFilter(Watched, Event);
 }

@@ -49,6 +49,18 @@ void TFrmMP3Editor::dropEvent(QDropEvent* Event) {
     RunGuarded([this, &FileName] { OpenFile(FileName); });
 }
 
+bool TFrmMP3Editor::FileDragOverChild(QEvent* Event) {
+    const QEvent::Type Type = Event->type();
+    if (Type != QEvent::DragEnter && Type != QEvent::DragMove && Type != QEvent::Drop) return false;
+    auto* Drag = static_cast<QDropEvent*>(Event);
+    if (DroppedFile(Drag->mimeData()).isEmpty()) return false;
+    if (Type == QEvent::Drop)
+        dropEvent(Drag);
+    else
+        Drag->acceptProposedAction();
+    return true;
+}
+
 // ---- Keys ----
 
 void TFrmMP3Editor::MoveBarByFrames(int Frames) {

@@ -128,6 +128,18 @@ TEST_F(WindowTest, DroppingALocalFileOpensItAndAnythingElseIsRefused) {
     EXPECT_EQ(Window->Engine->GetPlayPosition(), -1);
     EXPECT_TRUE(Dialogs.Boxes.empty());
 
+    // On an edit box of the tag page too, which would otherwise take the file's address
+    // as text.
+    Open(Copy("mpeg1-44k-stereo-id3v1.mp3"));
+    Window->RzPageControl1->SetActivePage(Window->TabSheet1);
+    ASSERT_TRUE(Window->RzEdit1->Enabled());
+    // File managers offer the file's name as text besides its address.
+    std::unique_ptr<QMimeData> WithText(UrlData({QUrl::fromLocalFile(Mono)}));
+    WithText->setText(Mono);
+    ASSERT_TRUE(DragAndDrop(Window->RzEdit1, *WithText));
+    EXPECT_EQ(Window->Label12->Caption(), Mono);
+    EXPECT_TRUE(Window->RzEdit1->Text().isEmpty());
+
     // Text, a web address, a folder, a remote file before a local one: refused, no change.
     std::unique_ptr<QMimeData> Text(new QMimeData);
     Text->setText(Stereo);
