@@ -90,7 +90,7 @@ size_t TSourceFile::ViewAvailable(int64_t Offset, const uint8_t*& Bytes) {
     return WindowFilled - Skip;
 }
 
-size_t TSourceFile::ReadAt(int64_t Offset, void* Dest, size_t Count) {
+size_t TSourceFile::ReadAcrossWindows(int64_t Offset, void* Dest, size_t Count) {
     size_t Done = 0;
     while (Done < Count) {
         const uint8_t* Bytes = nullptr;

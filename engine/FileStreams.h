@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -74,9 +75,18 @@ public:
     // 0 at or past the end of the file. Throws EReadError.
     size_t ViewAvailable(int64_t Offset, const uint8_t*& Bytes);
     // Copies up to Count bytes at Offset; returns how many the file holds there.
-    size_t ReadAt(int64_t Offset, void* Dest, size_t Count);
+    size_t ReadAt(int64_t Offset, void* Dest, size_t Count) {
+        // The walker reads a few bytes at a time, nearly always inside the window.
+        if (Count != 0 && Offset >= WindowStart &&
+            static_cast<uint64_t>(Offset - WindowStart) + Count <= WindowFilled) {
+            std::memcpy(Dest, Window.get() + (Offset - WindowStart), Count);
+            return Count;
+        }
+        return ReadAcrossWindows(Offset, Dest, Count);
+    }
 
 private:
+    size_t ReadAcrossWindows(int64_t Offset, void* Dest, size_t Count);
     void Refill(int64_t Offset);
 
     int FileHandle = -1;
