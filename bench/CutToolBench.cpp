@@ -20,43 +20,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "BenchFile.h"
+
 extern char** environ;
 
 namespace {
 
-constexpr int32_t FrameBytes = 417;               // 128 kbit/s at 44100 Hz, no padding
-constexpr double FrameMs = 1152 * 1000.0 / 44100; // 26.12 ms
 constexpr int Rounds = 7;
-
-// A 4 KB ID3v2 tag, an "Info" frame, audio frames with varied payloads, an ID3v1 tag.
-void MakeHourFile(const std::string& FileName) {
-    const int64_t FrameCount = static_cast<int64_t>(3600000.0 / FrameMs) + 1;
-    std::FILE* File = std::fopen(FileName.c_str(), "wb");
-    if (File == nullptr) {
-        std::perror(FileName.c_str());
-        std::exit(1);
-    }
-    std::vector<uint8_t> Tag(4096 + 10, 0x20);
-    const uint8_t TagHeader[10] = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x20, 0x00};
-    std::memcpy(Tag.data(), TagHeader, sizeof TagHeader);
-    std::fwrite(Tag.data(), 1, Tag.size(), File);
-    std::vector<uint8_t> Frame(FrameBytes);
-    const uint8_t Header[4] = {0xFF, 0xFB, 0x90, 0x00};
-    uint32_t Noise = 12345;
-    for (int64_t Index = 0; Index < FrameCount; ++Index) {
-        std::memcpy(Frame.data(), Header, 4);
-        for (int32_t Byte = 4; Byte < FrameBytes; ++Byte) {
-            Noise = Noise * 1103515245 + 12345;
-            Frame[Byte] = static_cast<uint8_t>(Noise >> 24);
-        }
-        if (Index == 0) std::memcpy(Frame.data() + 36, "Info", 4);
-        std::fwrite(Frame.data(), 1, Frame.size(), File);
-    }
-    std::vector<uint8_t> ID3v1(128, 0);
-    std::memcpy(ID3v1.data(), "TAGBenchmark", 12);
-    std::fwrite(ID3v1.data(), 1, ID3v1.size(), File);
-    std::fclose(File);
-}
 
 struct TRun {
     double Seconds = 0;
@@ -131,7 +101,7 @@ int main(int ArgumentCount, char** Arguments) {
     std::filesystem::create_directories(Folder);
     const std::string Source = (Folder / "hour.mp3").string();
     const std::string Out = (Folder / "out.mp3").string();
-    MakeHourFile(Source);
+    WriteBenchFile(Source, 1);
     const std::string Tool = CLIPVANE_CUT_BINARY;
 
     std::printf(

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "BenchFile.h"
 #include "KeshMp3.h"
 #include "StandInPlayer.h"
 
@@ -28,49 +29,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int32_t FrameBytes = 417;               // 128 kbit/s at 44100 Hz, no padding
-constexpr double FrameMs = 1152 * 1000.0 / 44100; // 26.12 ms
 constexpr int Rounds = 7;
-
-// Writes a file of Hours of audio: a 4 KB ID3v2 tag, an "Info" frame, audio frames
-// with varied payloads, and an ID3v1 tag. Returns the play length in milliseconds.
-int32_t MakeFile(const std::string& FileName, int Hours) {
-    const int64_t FrameCount = static_cast<int64_t>(Hours * 3600000.0 / FrameMs) + 1;
-    std::FILE* File = std::fopen(FileName.c_str(), "wb");
-    if (File == nullptr) {
-        std::perror(FileName.c_str());
-        std::exit(1);
-    }
-    std::vector<uint8_t> Tag(4096 + 10, 0x20);
-    const uint8_t TagHeader[10] = {'I', 'D', '3', 3, 0, 0, 0, 0, 0x20, 0x00}; // 4096 bytes of body
-    std::memcpy(Tag.data(), TagHeader, sizeof TagHeader);
-    std::fwrite(Tag.data(), 1, Tag.size(), File);
-
-    std::vector<uint8_t> Frame(FrameBytes);
-    const uint8_t Header[4] = {0xFF, 0xFB, 0x90, 0x00};
-    uint32_t Noise = 12345;
-    std::vector<uint8_t> Block;
-    Block.reserve(1 << 20);
-    for (int64_t Index = 0; Index < FrameCount; ++Index) {
-        std::memcpy(Frame.data(), Header, 4);
-        for (int32_t Byte = 4; Byte < FrameBytes; ++Byte) {
-            Noise = Noise * 1103515245 + 12345;
-            Frame[Byte] = static_cast<uint8_t>(Noise >> 24);
-        }
-        if (Index == 0) std::memcpy(Frame.data() + 36, "Info", 4);
-        Block.insert(Block.end(), Frame.begin(), Frame.end());
-        if (Block.size() > (1u << 20) - FrameBytes) {
-            std::fwrite(Block.data(), 1, Block.size(), File);
-            Block.clear();
-        }
-    }
-    std::fwrite(Block.data(), 1, Block.size(), File);
-    std::vector<uint8_t> ID3v1(128, 0);
-    std::memcpy(ID3v1.data(), "TAGBenchmark", 12);
-    std::fwrite(ID3v1.data(), 1, ID3v1.size(), File);
-    std::fclose(File);
-    return static_cast<int32_t>((FrameCount - 1) * FrameMs);
-}
 
 double SecondsOf(const std::function<void()>& Work) {
     const auto Start = std::chrono::steady_clock::now();
@@ -161,8 +120,8 @@ int main(int argc, char** argv) {
     const std::string TenHours = Folder + "/10h.mp3";
 
     std::printf("Making files in %s ...\n", Folder.c_str());
-    const int32_t OneHourMs = MakeFile(OneHour, 1);
-    const int32_t TenHoursMs = MakeFile(TenHours, 10);
+    const int32_t OneHourMs = WriteBenchFile(OneHour, 1);
+    const int32_t TenHoursMs = WriteBenchFile(TenHours, 10);
     std::printf("1 h: %.1f MB, 10 h: %.1f MB\n\n", std::filesystem::file_size(OneHour) / 1e6,
                 std::filesystem::file_size(TenHours) / 1e6);
 
