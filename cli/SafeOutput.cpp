@@ -24,7 +24,11 @@ public:
     explicit TTemporaryFile(const std::string& OutFileName) {
         const std::filesystem::path Out(OutFileName);
         const std::filesystem::path Folder = Out.has_parent_path() ? Out.parent_path() : ".";
-        std::string Template = (Folder / ("." + Out.filename().string() + ".clipvane-XXXXXX")).string();
+        // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
+        std::string Leaf(".");
+        Leaf += Out.filename().string();
+        Leaf += ".clipvane-XXXXXX";
+        std::string Template = (Folder / Leaf).string();
         std::vector<char> Name(Template.begin(), Template.end());
         Name.push_back('\0');
         const int Handle = ::mkstemp(Name.data());

@@ -121,8 +121,14 @@ bool TOutputFile::Create(const std::string& FileName) {
 
     static unsigned Counter = 0;
     for (int Attempt = 0; Attempt < 100 && FileHandle < 0; ++Attempt) {
-        const std::string Name = "." + Final.filename().string() + "." + std::to_string(::getpid()) + "-" +
-                                 std::to_string(++Counter) + ".part";
+        // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
+        std::string Name(".");
+        Name += Final.filename().string();
+        Name += '.';
+        Name += std::to_string(::getpid());
+        Name += '-';
+        Name += std::to_string(++Counter);
+        Name += ".part";
         TemporaryName = (Folder / Name).string();
         FileHandle = ::open(TemporaryName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (FileHandle < 0 && errno != EEXIST) break;

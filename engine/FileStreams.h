@@ -74,6 +74,20 @@ public:
     // The bytes from Offset to the end of the window (refilled there when needed);
     // 0 at or past the end of the file. Throws EReadError.
     size_t ViewAvailable(int64_t Offset, const uint8_t*& Bytes);
+    // The bytes from Offset to the end of the window as it stands (no refill); 0 when the
+    // window does not hold Offset.
+    size_t HeldAt(int64_t Offset, const uint8_t*& Bytes) const {
+        if (Offset < WindowStart || Offset >= WindowStart + static_cast<int64_t>(WindowFilled)) return 0;
+        Bytes = Window.get() + (Offset - WindowStart);
+        return WindowFilled - static_cast<size_t>(Offset - WindowStart);
+    }
+    // The Count bytes at Offset: a pointer into the window when it holds them (valid until
+    // the next read), otherwise Spare filled from the file; null when the file ends first.
+    const uint8_t* BytesAt(int64_t Offset, size_t Count, uint8_t* Spare) {
+        if (Offset >= WindowStart && static_cast<uint64_t>(Offset - WindowStart) + Count <= WindowFilled)
+            return Window.get() + (Offset - WindowStart);
+        return ReadAcrossWindows(Offset, Spare, Count) == Count ? Spare : nullptr;
+    }
     // Copies up to Count bytes at Offset; returns how many the file holds there.
     size_t ReadAt(int64_t Offset, void* Dest, size_t Count) {
         // The walker reads a few bytes at a time, nearly always inside the window.

@@ -45,31 +45,27 @@ void TFrameIndex::Reset() {
     *this = TFrameIndex{MaxEntries};
 }
 
-void TFrameIndex::Add(int64_t Offset, int32_t Bytes, int32_t Bitrate) {
-    if (FrameCount > 0 && Offset != NextOffset) IsContiguous = false;
-    NextOffset = Offset + Bytes;
-    if (FrameCount % Stride == 0) {
-        if (Entries.size() == MaxEntries) {
-            // Keep every other entry, each now covering the frames of the one it absorbs.
-            for (size_t Kept = 0; 2 * Kept < Entries.size(); ++Kept) {
-                TEntry Merged = Entries[2 * Kept];
-                if (2 * Kept + 1 < Entries.size()) {
-                    Merged.MinBitrate = std::min(Merged.MinBitrate, Entries[2 * Kept + 1].MinBitrate);
-                    Merged.MaxBitrate = std::max(Merged.MaxBitrate, Entries[2 * Kept + 1].MaxBitrate);
-                }
-                Entries[Kept] = Merged;
+void TFrameIndex::AddEntry(int64_t Offset, int32_t Bitrate) {
+    if (Entries.size() == MaxEntries) {
+        // Keep every other entry, each now covering the frames of the one it absorbs.
+        for (size_t Kept = 0; 2 * Kept < Entries.size(); ++Kept) {
+            TEntry Merged = Entries[2 * Kept];
+            if (2 * Kept + 1 < Entries.size()) {
+                Merged.MinBitrate = std::min(Merged.MinBitrate, Entries[2 * Kept + 1].MinBitrate);
+                Merged.MaxBitrate = std::max(Merged.MaxBitrate, Entries[2 * Kept + 1].MaxBitrate);
             }
-            Entries.resize(Entries.size() / 2);
-            Stride *= 2;
+            Entries[Kept] = Merged;
+        }
+        Entries.resize(Entries.size() / 2);
+        Stride *= 2;
+        // The halved index may want no entry for this frame.
+        if ((FrameCount & (Stride - 1)) != 0) {
+            Entries.back().MinBitrate = std::min(Entries.back().MinBitrate, Bitrate);
+            Entries.back().MaxBitrate = std::max(Entries.back().MaxBitrate, Bitrate);
+            return;
         }
     }
-    if (FrameCount % Stride == 0) {
-        Entries.push_back({Offset, Bitrate, Bitrate});
-    } else {
-        Entries.back().MinBitrate = std::min(Entries.back().MinBitrate, Bitrate);
-        Entries.back().MaxBitrate = std::max(Entries.back().MaxBitrate, Bitrate);
-    }
-    ++FrameCount;
+    Entries.push_back({Offset, Bitrate, Bitrate});
 }
 
 int64_t TFrameIndex::EntryAtOrBefore(int64_t Index, int64_t& Offset) const {

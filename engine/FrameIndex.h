@@ -6,6 +6,7 @@
 // its seek table without walking the file again. The index never holds more than
 // MaxEntries entries: when it fills, every other entry goes and the stride doubles.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,7 +23,18 @@ public:
     explicit TFrameIndex(size_t MaxEntries = DefaultMaxEntries) : MaxEntries(MaxEntries) {}
     void Reset();
     // The frames in order, from the first audio frame on.
-    void Add(int64_t Offset, int32_t Bytes, int32_t Bitrate);
+    void Add(int64_t Offset, int32_t Bytes, int32_t Bitrate) {
+        if (FrameCount > 0 && Offset != NextOffset) IsContiguous = false;
+        NextOffset = Offset + Bytes;
+        // Stride is a power of two: a mask, not a division, on this path taken per frame.
+        if ((FrameCount & (Stride - 1)) == 0) {
+            AddEntry(Offset, Bitrate);
+        } else {
+            Entries.back().MinBitrate = std::min(Entries.back().MinBitrate, Bitrate);
+            Entries.back().MaxBitrate = std::max(Entries.back().MaxBitrate, Bitrate);
+        }
+        ++FrameCount;
+    }
 
     int64_t Frames() const { return FrameCount; }
     // Every frame added starts where the one before it ends.
@@ -41,6 +53,9 @@ public:
                             int64_t First, int64_t Last) const;
 
 private:
+    // A new entry for the frame at Offset, after halving the index when it is full.
+    void AddEntry(int64_t Offset, int32_t Bitrate);
+
     struct TEntry {
         int64_t Offset = 0;
         int32_t MinBitrate = 0; // over the entry's frames

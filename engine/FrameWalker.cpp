@@ -15,25 +15,39 @@ TFrameWalker::TFrameWalker(TSourceFile& Source, int64_t AudioStart, int64_t Audi
                            const TFrameHeader& Reference)
     : Source(Source), AudioEnd(AudioEnd), Reference(Reference), Cursor(AudioStart) {}
 
-bool TFrameWalker::FrameAt(int64_t Offset, TFrameHeader& Header) {
-    uint8_t Head[4];
-    if (Offset + 4 > AudioEnd || Source.ReadAt(Offset, Head, sizeof Head) < sizeof Head) return false;
-    return DecodeFrameHeaderLike(Head, Reference, Header) && Header.FrameBytes >= 4 &&
-           Offset + Header.FrameBytes <= AudioEnd;
+const TFrameHeader* TFrameWalker::Decode(const uint8_t* Head) {
+    const uint32_t Word = WordAt(Head);
+    TKnownHeader& Known = KnownHeaders[SlotOf(Word)];
+    if (Known.Used && Known.Word == Word) return &Known.Header;
+    if (!DecodeFrameHeaderLike(Head, Reference, Known.Header)) {
+        Known.Used = false;
+        return nullptr;
+    }
+    Known.Used = true;
+    Known.Word = Word;
+    return &Known.Header;
+}
+
+const TFrameHeader* TFrameWalker::FrameAt(int64_t Offset) {
+    if (Offset + 4 > AudioEnd) return nullptr;
+    uint8_t Spare[4];
+    const uint8_t* Head = Source.BytesAt(Offset, sizeof Spare, Spare);
+    const TFrameHeader* Header = Head != nullptr ? Decode(Head) : nullptr;
+    if (Header == nullptr || Header->FrameBytes < 4 || Offset + Header->FrameBytes > AudioEnd) return nullptr;
+    return Header;
 }
 
 bool TFrameWalker::ConfirmsEnd(int64_t End) {
     // Fewer bytes than a header are left: nothing can follow that would say otherwise.
     if (AudioEnd - End < 4) return true;
-    TFrameHeader Header;
-    uint8_t Head[4];
-    Source.ReadAt(End, Head, sizeof Head);
-    return DecodeFrameHeaderLike(Head, Reference, Header) || TagAt(End) > 0;
+    uint8_t Spare[4];
+    const uint8_t* Head = Source.BytesAt(End, sizeof Spare, Spare);
+    return (Head != nullptr && Decode(Head) != nullptr) || TagAt(End) > 0;
 }
 
 bool TFrameWalker::ConfirmedFrameAt(int64_t Offset) {
-    TFrameHeader Header;
-    return FrameAt(Offset, Header) && ConfirmsEnd(Offset + Header.FrameBytes);
+    const TFrameHeader* Header = FrameAt(Offset);
+    return Header != nullptr && ConfirmsEnd(Offset + Header->FrameBytes);
 }
 
 bool TFrameWalker::ConfirmedFrameWithin(int64_t First, int64_t Last) {
@@ -52,12 +66,16 @@ int64_t TFrameWalker::TagAt(int64_t Offset) {
 }
 
 bool TFrameWalker::IsMarkerFrame(int64_t Offset, const TFrameHeader& Header) {
-    uint8_t At36[4];
-    uint8_t AtInfoOffset[4];
-    const bool Has36 = Header.FrameBytes >= 40 && Source.ReadAt(Offset + 36, At36, 4) == 4;
-    const bool HasInfoOffset = Header.FrameBytes >= Header.InfoTagOffset + 4 &&
-                               Source.ReadAt(Offset + Header.InfoTagOffset, AtInfoOffset, 4) == 4;
-    return IsInfoTagMarker(Has36 ? At36 : nullptr, HasInfoOffset ? AtInfoOffset : nullptr);
+    // "Xing", "Info" or "VBRI" at 36; "Xing" or "Info" right after the side information.
+    const auto MarkerAt = [&](int32_t At) {
+        uint8_t Spare[4];
+        const uint8_t* Bytes = Header.FrameBytes >= At + 4 ? Source.BytesAt(Offset + At, 4, Spare) : nullptr;
+        if (Bytes == nullptr) return false;
+        // Nearly every frame fails on the first byte, before the full comparison.
+        if (Bytes[0] != 'X' && Bytes[0] != 'I' && !(At == 36 && Bytes[0] == 'V')) return false;
+        return At == 36 ? IsInfoTagMarker(Bytes, nullptr) : IsInfoTagMarker(nullptr, Bytes);
+    };
+    return MarkerAt(36) || (Header.InfoTagOffset != 36 && MarkerAt(Header.InfoTagOffset));
 }
 
 int64_t TFrameWalker::NextCandidate(int64_t Offset) {
@@ -74,13 +92,43 @@ int64_t TFrameWalker::NextCandidate(int64_t Offset) {
     return AudioEnd;
 }
 
+const TFrameHeader* TFrameWalker::PlainFrameAtCursor() {
+    const uint8_t* Bytes = nullptr;
+    const size_t Held = Source.HeldAt(Cursor, Bytes);
+    if (Held < 4) return nullptr;
+    const TKnownHeader& Known = KnownHeaders[SlotOf(WordAt(Bytes))];
+    if (!Known.Used || Known.Word != WordAt(Bytes)) return nullptr;
+    const int32_t FrameBytes = Known.Header.FrameBytes;
+    // The next header, and the bytes a marker would be in, are inside the window.
+    if (FrameBytes < 4 || static_cast<size_t>(FrameBytes) + 4 > Held || AudioEnd - Cursor < FrameBytes + 4)
+        return nullptr;
+    const uint8_t* Next = Bytes + FrameBytes;
+    const TKnownHeader& NextKnown = KnownHeaders[SlotOf(WordAt(Next))];
+    if (!NextKnown.Used || NextKnown.Word != WordAt(Next)) return nullptr;
+    // A marker begins with X, I or V; anything that might be one takes the full check.
+    const int32_t InfoAt = Known.Header.InfoTagOffset;
+    if (FrameBytes >= 40 && (Bytes[36] == 'X' || Bytes[36] == 'I' || Bytes[36] == 'V')) return nullptr;
+    if (FrameBytes >= InfoAt + 4 && (Bytes[InfoAt] == 'X' || Bytes[InfoAt] == 'I')) return nullptr;
+    return &Known.Header;
+}
+
 bool TFrameWalker::Next(TAudioFrame& Frame) {
+    if (const TFrameHeader* Header = PlainFrameAtCursor()) {
+        Frame.Header = *Header;
+        Frame.Offset = Cursor;
+        Frame.Bytes = Header->FrameBytes;
+        Frame.Index = NextIndex++;
+        Cursor += Header->FrameBytes;
+        Linked = true;
+        return true;
+    }
     while (Cursor + 4 <= AudioEnd) {
-        TFrameHeader Header;
-        if (FrameAt(Cursor, Header)) {
+        if (const TFrameHeader* Header = FrameAt(Cursor)) {
+            // Copied now: the decodes below may reuse the slot the header is in.
+            Frame.Header = *Header;
             // Read while the read window still holds the frame's start.
-            const bool Marker = IsMarkerFrame(Cursor, Header);
-            const int64_t End = Cursor + Header.FrameBytes;
+            const bool Marker = IsMarkerFrame(Cursor, Frame.Header);
+            const int64_t End = Cursor + Frame.Header.FrameBytes;
             const bool Taken = ConfirmsEnd(End) || (Linked && !ConfirmedFrameWithin(Cursor, End));
             if (Taken) {
                 const int64_t Offset = Cursor;
@@ -88,8 +136,7 @@ bool TFrameWalker::Next(TAudioFrame& Frame) {
                 Linked = true;
                 if (Marker) continue;
                 Frame.Offset = Offset;
-                Frame.Bytes = Header.FrameBytes;
-                Frame.Header = Header;
+                Frame.Bytes = Frame.Header.FrameBytes;
                 Frame.Index = NextIndex++;
                 return true;
             }

@@ -11,6 +11,7 @@
 // loses no frame around it, and junk that starts like a header is not taken. A last
 // frame cut short by the end of the audio is left out.
 
+#include <array>
 #include <cstdint>
 
 #include "FileStreams.h"
@@ -37,8 +38,9 @@ public:
     int64_t Position() const { return Cursor; }
 
 private:
-    // The frame whose header starts at Offset, when it lies inside the audio.
-    bool FrameAt(int64_t Offset, TFrameHeader& Header);
+    // The header of the frame at Offset, when the frame lies inside the audio; null
+    // otherwise. Valid until the next decode.
+    const TFrameHeader* FrameAt(int64_t Offset);
     // Whether what follows a frame ending at End confirms it.
     bool ConfirmsEnd(int64_t End);
     // A frame at Offset confirmed by what follows it.
@@ -48,8 +50,23 @@ private:
     // The length of an ID3v2 tag at Offset inside the audio (footer included), or 0.
     int64_t TagAt(int64_t Offset);
     bool IsMarkerFrame(int64_t Offset, const TFrameHeader& Header);
+    // The header of 4 bytes decoded like Reference, or null. A stream repeats a few
+    // distinct headers, so they are kept: one decode each, and no copy per frame.
+    const TFrameHeader* Decode(const uint8_t* Head);
     // The first 0xFF byte at or after Offset, or AudioEnd.
     int64_t NextCandidate(int64_t Offset);
+    // The frame at the cursor when it is the plain case: its header and the next one are
+    // headers decoded before, both inside the read window, and the frame cannot be a
+    // header frame. Null otherwise, for the full rules to decide.
+    const TFrameHeader* PlainFrameAtCursor();
+    static uint32_t WordAt(const uint8_t* Head) {
+        return uint32_t{Head[0]} << 24 | uint32_t{Head[1]} << 16 | uint32_t{Head[2]} << 8 | Head[3];
+    }
+    // Where a header word is kept: the slot from the fields that change within a stream
+    // (the padding bit, the low bits of the bitrate index, the joint-stereo mode extension).
+    static size_t SlotOf(uint32_t Word) {
+        return ((Word >> 9) & 1) | ((Word >> 11) & 6) | ((Word >> 1) & 0x18);
+    }
 
     TSourceFile& Source;
     const int64_t AudioEnd;
@@ -57,6 +74,12 @@ private:
     int64_t Cursor;
     bool Linked = true; // Cursor is where the frame or tag before it ended
     int64_t NextIndex = 0;
+    struct TKnownHeader {
+        bool Used = false;
+        uint32_t Word = 0;
+        TFrameHeader Header;
+    };
+    std::array<TKnownHeader, 32> KnownHeaders;
 };
 
 // The header of the analysed file's first frame (Info.AudioStart), the reference for a
