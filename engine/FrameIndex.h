@@ -22,6 +22,11 @@ public:
 
     explicit TFrameIndex(size_t MaxEntries = DefaultMaxEntries) : MaxEntries(MaxEntries) {}
     void Reset();
+    // Room for the entries of about ExpectedFrames frames, so the index is not moved as it grows.
+    void Reserve(int64_t ExpectedFrames) {
+        Entries.reserve(
+            static_cast<size_t>(std::clamp<int64_t>(ExpectedFrames, 0, static_cast<int64_t>(MaxEntries))));
+    }
     // The frames in order, from the first audio frame on.
     void Add(int64_t Offset, int32_t Bytes, int32_t Bitrate) {
         if (FrameCount > 0 && Offset != NextOffset) IsContiguous = false;

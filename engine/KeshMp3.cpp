@@ -121,6 +121,8 @@ void TKeshMP3::AnalyseAudio(TSourceFile& Source) {
 void TKeshMP3::CountFrames(TSourceFile& Source) {
     TFrameHeader Reference;
     if (!ReadReferenceHeader(Source, Info, Reference)) return;
+    if (Reference.FrameBytes > 0)
+        Frames.Reserve((Info.AudioEnd - Info.AudioStart) / Reference.FrameBytes + 1);
     TFrameWalker Walker(Source, Info.AudioStart, Info.AudioEnd, Reference);
     TAudioFrame Frame;
     int64_t AudioBytes = 0;
