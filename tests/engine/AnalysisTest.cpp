@@ -125,6 +125,19 @@ TEST_P(MarkerTest, FirstFrameMarker) {
     EXPECT_EQ(Engine->Info.Xing, Case.Seen);
 }
 
+// The same bytes in a frame amid the stream: a marker frame there is not audio (joined
+// files carry one at each join), anything else is.
+TEST_P(MarkerTest, MarkerFrameAmidTheStream) {
+    const TMarkerCase& Case = GetParam();
+    TFrameHeader Header;
+    ASSERT_TRUE(DecodeFrameHeader(Case.Header.data(), Header));
+    const TBytes Plain = Frame(Case.Header, Header.FrameBytes);
+    const TBytes Marked = WithMarker(Plain, Case.Offset, Case.Marker);
+    Engine->LoadFile(WriteFile("in.mp3", Cat({Plain, Plain, Plain, Marked, Plain, Plain, Plain})));
+    ASSERT_TRUE(Engine->Info.Valid);
+    EXPECT_EQ(Engine->Info.AudioFrames, Case.Seen ? 6 : 7);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Markers, MarkerTest,
     ::testing::Values(TMarkerCase{"XingStereo", {0xFF, 0xFB, 0x90, 0x00}, 36, "Xing", true},
