@@ -12,10 +12,6 @@
 
 namespace {
 
-std::string DataFile(const std::string& Name) {
-    return std::string(CLIPVANE_TEST_DATA_DIR) + "/" + Name;
-}
-
 class SplitJoin : public testing::Test {
 protected:
     SplitJoin() : Folder(MakeTemporaryFolder()) {}

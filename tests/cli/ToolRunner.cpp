@@ -68,6 +68,10 @@ void WriteWholeFile(const std::string& FileName, const std::string& Bytes) {
     File << Bytes;
 }
 
+std::string DataFile(const std::string& Name) {
+    return std::string(CLIPVANE_TEST_DATA_DIR) + "/" + Name;
+}
+
 std::vector<std::string> FolderListing(const std::string& Folder) {
     std::vector<std::string> Names;
     for (const auto& Entry : std::filesystem::directory_iterator(Folder))

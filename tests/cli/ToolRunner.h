@@ -16,6 +16,9 @@ struct TToolResult {
 TToolResult RunTool(const std::vector<std::string>& Arguments, const std::string& Folder,
                     long FileSizeLimit = 0);
 
+// The committed test file Name.
+std::string DataFile(const std::string& Name);
+
 // A new empty folder under the system's temporary folder; removed by the caller.
 std::string MakeTemporaryFolder();
 

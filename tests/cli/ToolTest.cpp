@@ -16,10 +16,6 @@
 
 namespace {
 
-std::string DataFile(const std::string& Name) {
-    return std::string(CLIPVANE_TEST_DATA_DIR) + "/" + Name;
-}
-
 class CutTool : public testing::Test {
 protected:
     CutTool() : Folder(MakeTemporaryFolder()) {}
