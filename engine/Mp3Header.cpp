@@ -95,51 +95,8 @@ bool DecodeFrameHeader(const uint8_t* Bytes, TFrameHeader& Header) {
     return true;
 }
 
-namespace {
-
-// The walker decodes every header at least twice (once to confirm the frame before it,
-// once as a frame), and a stream repeats a handful of distinct headers: a small cache of
-// accepted headers, keyed by the 4 bytes and the reference's codes, saves the table work.
-struct TDecodedHeaderCache {
-    struct TEntry {
-        bool Used = false;
-        uint32_t Word = 0;
-        uint32_t ReferenceKey = 0;
-        TFrameHeader Header;
-    };
-    std::array<TEntry, 8> Entries;
-
-    static uint32_t Slot(uint32_t Word) {
-        // Padding bit and bitrate index: the fields that change within one stream.
-        return ((Word >> 9) ^ (Word >> 12)) & 7;
-    }
-};
-
-thread_local TDecodedHeaderCache DecodedHeaders;
-
-} // namespace
-
 bool DecodeFrameHeaderLike(const uint8_t* Bytes, const TFrameHeader& Reference, TFrameHeader& Header) {
     const bool FreeFormat = Reference.BitrateIndex == 0;
-    if (!FreeFormat) {
-        const uint32_t Word =
-            uint32_t{Bytes[0]} << 24 | uint32_t{Bytes[1]} << 16 | uint32_t{Bytes[2]} << 8 | Bytes[3];
-        const uint32_t ReferenceKey = static_cast<uint32_t>(Reference.VersionCode) |
-                                      static_cast<uint32_t>(Reference.Layer) << 4 |
-                                      static_cast<uint32_t>(Reference.SampleRateIndex) << 8;
-        TDecodedHeaderCache::TEntry& Entry = DecodedHeaders.Entries[TDecodedHeaderCache::Slot(Word)];
-        if (Entry.Used && Entry.Word == Word && Entry.ReferenceKey == ReferenceKey) {
-            Header = Entry.Header;
-            return true;
-        }
-        if (!DecodeFields(Bytes, false, Header)) return false;
-        if (Header.VersionCode != Reference.VersionCode || Header.Layer != Reference.Layer ||
-            Header.SampleRateIndex != Reference.SampleRateIndex || Header.BitrateIndex == 0)
-            return false;
-        Header.FrameBytes = TableFrameBytes(Header);
-        Entry = {true, Word, ReferenceKey, Header};
-        return true;
-    }
     if (!DecodeFields(Bytes, FreeFormat, Header)) return false;
     if (Header.VersionCode != Reference.VersionCode || Header.Layer != Reference.Layer ||
         Header.SampleRateIndex != Reference.SampleRateIndex || (Header.BitrateIndex == 0) != FreeFormat)
