@@ -66,16 +66,12 @@ int64_t TFrameWalker::TagAt(int64_t Offset) {
 }
 
 bool TFrameWalker::IsMarkerFrame(int64_t Offset, const TFrameHeader& Header) {
-    // "Xing", "Info" or "VBRI" at 36; "Xing" or "Info" right after the side information.
-    const auto MarkerAt = [&](int32_t At) {
-        uint8_t Spare[4];
-        const uint8_t* Bytes = Header.FrameBytes >= At + 4 ? Source.BytesAt(Offset + At, 4, Spare) : nullptr;
-        if (Bytes == nullptr) return false;
-        // Nearly every frame fails on the first byte, before the full comparison.
-        if (Bytes[0] != 'X' && Bytes[0] != 'I' && !(At == 36 && Bytes[0] == 'V')) return false;
-        return At == 36 ? IsInfoTagMarker(Bytes, nullptr) : IsInfoTagMarker(nullptr, Bytes);
-    };
-    return MarkerAt(36) || (Header.InfoTagOffset != 36 && MarkerAt(Header.InfoTagOffset));
+    uint8_t At36[4];
+    uint8_t AtInfoOffset[4];
+    const bool Has36 = Header.FrameBytes >= 40 && Source.ReadAt(Offset + 36, At36, 4) == 4;
+    const bool HasInfoOffset = Header.FrameBytes >= Header.InfoTagOffset + 4 &&
+                               Source.ReadAt(Offset + Header.InfoTagOffset, AtInfoOffset, 4) == 4;
+    return IsInfoTagMarker(Has36 ? At36 : nullptr, HasInfoOffset ? AtInfoOffset : nullptr);
 }
 
 int64_t TFrameWalker::NextCandidate(int64_t Offset) {
