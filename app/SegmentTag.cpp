@@ -2,11 +2,10 @@
 
 #include <QList>
 
-#include <cstring>
 #include <string>
 
 #include "CodePage.h"
-#include "TagRules.h"
+#include "ID3v1Tag.h"
 
 namespace {
 
@@ -18,20 +17,8 @@ std::u32string CodePoints(const QString& Text) {
 } // namespace
 
 QString TagFieldText(const char* Field, int Width) {
-    const void* Zero = std::memchr(Field, 0, static_cast<size_t>(Width));
-    const int Length = Zero ? static_cast<int>(static_cast<const char*>(Zero) - Field) : Width;
-    return FromAnsi(QByteArray(Field, Length));
-}
-
-QByteArray TruncateText(const QByteArray& AnsiText, int ByteCount) {
-    const std::string Bytes =
-        TruncateAnsiText(std::string_view(AnsiText.constData(), static_cast<size_t>(AnsiText.size())),
-                         ByteCount, AnsiCodePage());
-    return QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
-}
-
-std::optional<int32_t> ReadInteger(const QString& Text) {
-    return ReadIntegerText(CodePoints(Text));
+    const std::string_view Bytes = ID3v1FieldBytes(Field, static_cast<size_t>(Width));
+    return FromAnsi(QByteArray(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
 }
 
 TID3v1Tag BuildSaveTag(bool Include, const TTagBoxes& Boxes) {

@@ -1,25 +1,13 @@
 #pragma once
-// The ID3v1 tag record: its text fields read for the tag boxes, and the record built
-// from the boxes for a saved segment. Text is 8-bit, in the system's ANSI code page.
+// The window's side of the ID3v1 tag: the engine's field rules with text as QString and
+// the code page of the system's locale.
 
-#include <QByteArray>
 #include <QString>
-#include <cstdint>
-#include <optional>
 
-#include "KeshMp3.h"
+#include "ID3v1Tag.h"
 
 // The field's bytes up to the first zero byte (at most Width), as text.
 QString TagFieldText(const char* Field, int Width);
-
-// The first ByteCount bytes of the text, or one fewer when the last of them would be
-// the lead byte of a double-byte character (judged by walking from the start).
-QByteArray TruncateText(const QByteArray& AnsiText, int ByteCount);
-
-// Reads an integer as the track box always has: leading blanks, an optional sign, then
-// decimal digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X", and nothing
-// after them. Anything else, the empty text and values beyond 32 bits, is no integer.
-std::optional<int32_t> ReadInteger(const QString& Text);
 
 // What the tag boxes hold when a segment is saved.
 struct TTagBoxes {

@@ -1,7 +1,6 @@
 #include "CommandLine.h"
 
 #include <filesystem>
-#include <strings.h>
 
 #include "KeshMp3.h"
 
@@ -47,18 +46,6 @@ TCommand CommandOfWord(const std::string& Word) {
 }
 
 } // namespace
-
-std::optional<int> GenreOfWord(const std::string& Word) {
-    if (!Word.empty() && Word.find_first_not_of("0123456789") == std::string::npos) {
-        if (Word.size() > 3) return std::nullopt;
-        const int Number = std::stoi(Word);
-        if (Number > 147) return std::nullopt;
-        return Number;
-    }
-    for (size_t Index = 0; Index < Genres.size(); ++Index)
-        if (::strcasecmp(Genres[Index], Word.c_str()) == 0) return static_cast<int>(Index);
-    return std::nullopt;
-}
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     if (Arguments.empty()) throw EUsageError("no command given");
@@ -144,7 +131,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         } else if (Option == "--genre") {
             const std::string Value = Items.ValueOf(Option, Inline);
             if (Line.Tag.GenreIndex) throw EUsageError("--genre given twice");
-            Line.Tag.GenreIndex = GenreOfWord(Value);
+            Line.Tag.GenreIndex = GenreIndexOfWord(Value);
             if (!Line.Tag.GenreIndex)
                 throw EUsageError("unknown genre \"" + Value + "\" (a name or 0 to 147)");
         } else if (Option == "--copy-tag") {

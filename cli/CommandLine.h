@@ -45,9 +45,6 @@ struct TCommandLine {
 // Reads the arguments after the program's name. Throws EUsageError.
 TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments);
 
-// The genre index of a name (any letter case) or a number 0..147.
-std::optional<int> GenreOfWord(const std::string& Word);
-
 // A split piece's file name: %n is Number zero-padded to the digits of Count, %f the
 // source's name without folder and extension, %% a percent sign.
 std::string PieceFileName(const std::string& Pattern, int Number, int Count, const std::string& SourceFile);

@@ -17,11 +17,8 @@ std::string LayerText(int32_t Layer) {
     return Layer == 1 ? "I" : Layer == 2 ? "II" : "III";
 }
 
-// A text field of the tag: its bytes up to the first zero, converted from the code page.
 std::string TagText(const char* Field, size_t Width, int CodePage) {
-    const void* Zero = std::memchr(Field, 0, Width);
-    const size_t Length = Zero ? static_cast<size_t>(static_cast<const char*>(Zero) - Field) : Width;
-    return DecodeAnsi(CodePage, std::string_view(Field, Length));
+    return ID3v1FieldText(Field, Width, CodePage);
 }
 
 std::string GenreName(uint8_t Genre) {

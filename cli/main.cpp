@@ -18,7 +18,6 @@
 #include "KeshMp3.h"
 #include "NullMediaPlayer.h"
 #include "SafeOutput.h"
-#include "TagRules.h"
 
 #ifndef CLIPVANE_VERSION
 #define CLIPVANE_VERSION "unknown"
@@ -117,21 +116,7 @@ TID3v1Tag TagFor(const TTagOptions& Options, const TMp3DataInfo& Source, int Pie
 
     const int CodePage = CodePageOfEnvironment();
     TTagTexts Texts;
-    if (Options.CopyTag && SourceHasTag) {
-        const auto Field = [CodePage](const char* Bytes, size_t Width) {
-            const void* Zero = std::memchr(Bytes, 0, Width);
-            const size_t Length = Zero ? static_cast<size_t>(static_cast<const char*>(Zero) - Bytes) : Width;
-            return DecodeUtf8(DecodeAnsi(CodePage, std::string_view(Bytes, Length)));
-        };
-        const TID3v1Tag& Tag = Source.Tag;
-        Texts.Title = Field(Tag.Title, sizeof Tag.Title);
-        Texts.Artist = Field(Tag.Artist, sizeof Tag.Artist);
-        Texts.Album = Field(Tag.Album, sizeof Tag.Album);
-        Texts.Year = Field(Tag.Year, sizeof Tag.Year);
-        Texts.Comment = Field(Tag.Comment, sizeof Tag.Comment);
-        if (Tag.Track > 0) Texts.Track = DecodeUtf8(std::to_string(Tag.Track));
-        Texts.GenreIndex = Tag.Genre < Genres.size() ? Tag.Genre : -1;
-    }
+    if (Options.CopyTag && SourceHasTag) Texts = TagTextsOf(Source.Tag, CodePage);
     if (Options.Title) Texts.Title = Points(Options.Title);
     if (Options.Artist) Texts.Artist = Points(Options.Artist);
     if (Options.Album) Texts.Album = Points(Options.Album);

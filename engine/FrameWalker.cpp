@@ -156,18 +156,3 @@ bool ReadReferenceHeader(TSourceFile& Source, const TMp3DataInfo& Info, TFrameHe
     SetFreeFormatLength(Reference, Info.FrameSize - Reference.Padding);
     return true;
 }
-
-void WriteID3v1Tag(TOutputFile& Output, const TID3v1Tag& Tag) {
-    // Always after the last frame: the frames copied never reach into a tag, and bytes
-    // of a frame that happen to read "TAG" are audio.
-    Output.Flush();
-    const int64_t TagOffset = Output.Size();
-    uint8_t Bytes[128];
-    std::memcpy(Bytes, &Tag, 127);
-    if (Tag.Track > 0) {
-        Bytes[125] = 0;
-        Bytes[126] = Tag.Track;
-    }
-    Bytes[127] = Tag.Genre;
-    Output.WriteAt(TagOffset, Bytes, sizeof Bytes);
-}

@@ -86,6 +86,3 @@ private:
 // walk of it; for a free-format file with the length the analysis measured (Info.FrameSize).
 // False when the file no longer holds it.
 bool ReadReferenceHeader(TSourceFile& Source, const TMp3DataInfo& Info, TFrameHeader& Reference);
-
-// Appends the 128-byte ID3v1 tag. A Track above 0 makes comment bytes 28 and 29 a version 1.1 track field.
-void WriteID3v1Tag(TOutputFile& Output, const TID3v1Tag& Tag);

@@ -102,20 +102,10 @@ void TKeshMP3::AnalyseAudio(TSourceFile& Source) {
     Info.Xing = IsInfoTagMarker(Has36 ? At36 : nullptr, HasInfoOffset ? AtInfoOffset : nullptr);
     Info.Valid = true;
 
-    uint8_t Tag[128];
-    if (Info.ID3v1Size == 128 && Source.ReadAt(Info.FileSize - 128, Tag, sizeof Tag) == sizeof Tag) {
-        std::memcpy(&Info.Tag, Tag, 97); // Header to Year
-        if (Tag[125] == 0) {             // version 1.1: 28 comment bytes, a zero, the track
-            std::memcpy(Info.Tag.Comment, Tag + 97, 28);
-            Info.Tag.Comment[28] = 0;
-            Info.Tag.Comment[29] = 0;
-            Info.Tag.Track = Tag[126];
-        } else {
-            std::memcpy(Info.Tag.Comment, Tag + 97, 30);
-            Info.Tag.Track = 0;
-        }
-        Info.Tag.Genre = Tag[127];
-    }
+    uint8_t Tag[ID3v1TagBytes];
+    if (Info.ID3v1Size == ID3v1TagBytes &&
+        Source.ReadAt(Info.FileSize - ID3v1TagBytes, Tag, sizeof Tag) == sizeof Tag)
+        Info.Tag = ParseID3v1Tag(Tag);
 }
 
 void TKeshMP3::CountFrames(TSourceFile& Source) {
@@ -178,7 +168,7 @@ bool TKeshMP3::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& Ou
         // Sample-exact: a header frame with the cut's own delay and padding, and what
         // the first frames need of the frames before them.
         const TLayer3CutResult Cut = WriteLayer3Cut(Source, Info, Reference, &Frames, StartMs, EndMs, Output);
-        if (std::memcmp(Tag.Header, "TAG", 3) == 0) WriteID3v1Tag(Output, Tag);
+        if (WantsID3v1Tag(Tag)) WriteID3v1Tag(Output, Tag);
         TotalBytes = Output.Size();
         Output.Commit();
         TotalMs = CeilDiv(Cut.Samples * 1000, Info.SampleRate);
@@ -198,7 +188,7 @@ bool TKeshMP3::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& Ou
         ++Copied;
     }
 
-    if (std::memcmp(Tag.Header, "TAG", 3) == 0) WriteID3v1Tag(Output, Tag);
+    if (WantsID3v1Tag(Tag)) WriteID3v1Tag(Output, Tag);
     Output.Commit();
     TotalMs = Copied * Info.SamplesPerFrame * 1000 / Info.SampleRate;
     return true;

@@ -8,23 +8,10 @@
 #include <string>
 
 #include "FrameIndex.h"
+#include "ID3v1Tag.h"
 #include "MediaPlayer.h"
 
 class TSourceFile;
-
-#pragma pack(push, 1)
-struct TID3v1Tag {
-    char Header[3];
-    char Title[30];
-    char Artist[30];
-    char Album[30];
-    char Year[4];
-    char Comment[30];
-    uint8_t Track;
-    uint8_t Genre;
-};
-#pragma pack(pop)
-static_assert(sizeof(TID3v1Tag) == 129, "TID3v1Tag must be 129 bytes");
 
 struct TMp3DataInfo {
     std::string FileName;
@@ -92,5 +79,3 @@ private:
     // walk them again.
     TFrameIndex Frames;
 };
-
-extern const std::array<const char*, 148> Genres;

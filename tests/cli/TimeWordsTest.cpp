@@ -80,14 +80,4 @@ TEST(PieceNames, NumberPaddedToTheCountAndTheSourceStem) {
     EXPECT_THROW(CheckPattern("%n.mp3%", 2), EUsageError);
 }
 
-TEST(Genres, ByNameInAnyCaseOrByNumber) {
-    EXPECT_EQ(GenreOfWord("Pop"), 13);
-    EXPECT_EQ(GenreOfWord("classic rock"), 1);
-    EXPECT_EQ(GenreOfWord("0"), 0);
-    EXPECT_EQ(GenreOfWord("147"), 147);
-    EXPECT_EQ(GenreOfWord("148"), std::nullopt);
-    EXPECT_EQ(GenreOfWord("Popp"), std::nullopt);
-    EXPECT_EQ(GenreOfWord(""), std::nullopt);
-}
-
 } // namespace

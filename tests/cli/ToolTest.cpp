@@ -11,7 +11,7 @@
 
 #include "KeshMp3.h"
 #include "NullMediaPlayer.h"
-#include "TagRules.h"
+#include "ID3v1Tag.h"
 #include "ToolRunner.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "KeshMp3.h"
+#include "ID3v1Tag.h"
 
 // ID3v1 genre names, indexed by the tag's genre byte: 0 to 79 from the original list,
 // 80 to 147 the later additions in common use.
