@@ -160,6 +160,7 @@ void TOutputFile::SetWriteLimitForTests(int64_t LimitBytes) {
 
 void TOutputFile::AppendFrom(const TSourceFile& Source, int64_t Offset, int64_t Count) {
     if (Count <= 0) return;
+    FlushPending();
     if (RunBytes > 0 && RunSource == Source.Fd() && RunOffset + RunBytes == Offset) {
         RunBytes += Count;
         return;
@@ -170,8 +171,32 @@ void TOutputFile::AppendFrom(const TSourceFile& Source, int64_t Offset, int64_t 
     RunBytes = Count;
 }
 
+void TOutputFile::Append(const uint8_t* Bytes, size_t Count) {
+    FlushRun();
+    if (Pending.size() + Count > BufferBytes) FlushPending();
+    if (Count >= BufferBytes) {
+        WriteAll(WrittenBytes, Bytes, Count);
+        WrittenBytes += static_cast<int64_t>(Count);
+        return;
+    }
+    if (Pending.capacity() < BufferBytes) Pending.reserve(BufferBytes);
+    Pending.insert(Pending.end(), Bytes, Bytes + Count);
+}
+
 void TOutputFile::Flush() {
     FlushRun();
+    FlushPending();
+}
+
+void TOutputFile::FlushPending() {
+    if (Pending.empty()) return;
+    // Dropped whether or not the write succeeds, so that a later flush does not retry.
+    std::vector<uint8_t> Bytes;
+    Bytes.swap(Pending);
+    WriteAll(WrittenBytes, Bytes.data(), Bytes.size());
+    WrittenBytes += static_cast<int64_t>(Bytes.size());
+    Bytes.clear();
+    Pending.swap(Bytes); // keeps the allocation
 }
 
 void TOutputFile::FlushRun() {

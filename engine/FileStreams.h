@@ -135,11 +135,14 @@ public:
 
     // Queues Count bytes of Source from Offset for the end of the output.
     void AppendFrom(const TSourceFile& Source, int64_t Offset, int64_t Count);
+    // Queues Count bytes of the caller's for the end of the output, gathered with others
+    // into writes of up to BufferBytes. Throws EWriteError.
+    void Append(const uint8_t* Bytes, size_t Count);
     // Writes all that is queued. Throws EWriteError, or EReadError when the source
     // holds fewer bytes than were queued.
     void Flush();
     // The output's length, queued bytes included.
-    int64_t Size() const { return WrittenBytes + RunBytes; }
+    int64_t Size() const { return WrittenBytes + RunBytes + static_cast<int64_t>(Pending.size()); }
     // Reads back written bytes (flush first); returns how many were read.
     size_t ReadAt(int64_t Offset, void* Dest, size_t Count);
     // Writes at Offset, also over bytes written before (flush first); may extend the file.
@@ -153,6 +156,7 @@ public:
 
 private:
     void FlushRun();
+    void FlushPending();
     void WriteAll(int64_t Offset, const uint8_t* Bytes, size_t Count);
     void Discard();
 
@@ -165,4 +169,5 @@ private:
     int64_t RunOffset = 0;
     int64_t RunBytes = 0;
     std::vector<uint8_t> Buffer;
+    std::vector<uint8_t> Pending; // bytes of Append not yet written
 };

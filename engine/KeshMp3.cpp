@@ -161,13 +161,17 @@ bool TKeshMP3::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& Ou
     if (NamesSource(OutFileName, Source, Info.FileName)) return false;
     TFrameHeader Reference;
     if (!ReadReferenceHeader(Source, Info, Reference)) return false;
+    GainReport = {};
+    if (Gain.Any() && !GainRefusal(Reference).empty()) throw EGainRefused(GainRefusal(Reference));
     TOutputFile Output;
     if (!Output.Create(OutFileName)) return false;
 
     if (Info.Layer == 3 && Reference.BitrateIndex != 0) {
         // Sample-exact: a header frame with the cut's own delay and padding, and what
         // the first frames need of the frames before them.
-        const TLayer3CutResult Cut = WriteLayer3Cut(Source, Info, Reference, &Frames, StartMs, EndMs, Output);
+        const TLayer3CutResult Cut =
+            WriteLayer3Cut(Source, Info, Reference, &Frames, StartMs, EndMs, Output, Gain);
+        GainReport = Cut.Gain;
         if (WantsID3v1Tag(Tag)) WriteID3v1Tag(Output, Tag);
         TotalBytes = Output.Size();
         Output.Commit();

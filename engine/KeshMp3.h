@@ -9,6 +9,7 @@
 
 #include "FrameIndex.h"
 #include "ID3v1Tag.h"
+#include "GainSettings.h"
 #include "MediaPlayer.h"
 
 class TSourceFile;
@@ -54,6 +55,11 @@ public:
     TKeshMP3& operator=(const TKeshMP3&) = delete;
 
     TMp3DataInfo Info;
+    // Fades and a volume change that SaveSegment makes (Layer III only; others are refused
+    // with EGainRefused). None by default: the frames are copied as they are.
+    TGainSettings Gain;
+    // What the last SaveSegment's gain changed.
+    TGainReport GainReport;
 
     void LoadFile(const std::string& FileName);
     bool SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& OutFileName, TID3v1Tag Tag,

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "FrameWalker.h"
@@ -160,6 +161,11 @@ public:
         Output.Flush();
         Output.WriteAt(Output.Size(), Frame.data(), Frame.size());
     }
+    // A frame of the source with changes of ours, queued with the frames around it.
+    void WriteChanged(const std::vector<uint8_t>& Frame, int32_t Bitrate) {
+        Note(Bitrate, 1);
+        Output.Append(Frame.data(), Frame.size());
+    }
     void CopySource(TSourceFile& File, const TAudioFrame& Frame) {
         Note(Frame.Header.Bitrate, 1);
         Output.AppendFrom(File, Frame.Offset, Frame.Bytes);
@@ -230,9 +236,10 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
     if (Plan.Empty) return Result;
 
     int64_t IndexBase = 0;
-    TFrameWalker Walker(Source.File, WalkStart(Source, Plan, IndexBase), Source.AudioEnd, Source.Reference);
+    std::optional<TFrameWalker> Walker;
+    Walker.emplace(Source.File, WalkStart(Source, Plan, IndexBase), Source.AudioEnd, Source.Reference);
     const auto Next = [&](TAudioFrame& Frame) {
-        if (!Walker.Next(Frame)) return false;
+        if (!Walker->Next(Frame)) return false;
         Frame.Index += IndexBase;
         return true;
     };
@@ -265,6 +272,8 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
         for (TFrameBytes& One : RebuildFirstFrames(Source.File, Ahead, Reservoir))
             Rebuilt.push_back(std::move(One));
     }
+    TGainPlan Gain(Source.Gain, Plan, Source.Reference.SampleRate);
+    std::vector<uint8_t> Changed; // a frame's bytes with the gain changed
     const bool Helper = Plan.HelperRequired || (Carried > 0 && Rebuilt.empty());
 
     TFrameBytes HelperFrame;
@@ -297,6 +306,7 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
             // This frame rebuilt, with the reservoir bytes in it.
             TFrameHeader Header;
             DecodeFrameHeader(Rebuilt.front().data(), Header);
+            Gain.Apply(Rebuilt.front().data(), Rebuilt.front().size(), Header, Frame.Index);
             Writer.WriteOwn(Rebuilt.front(), Header.Bitrate);
             Rebuilt.pop_front();
             DataSince += ReadHead(Source.File, Frame).DataBytes;
@@ -305,13 +315,22 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
         if (Frame.Index >= Plan.FirstPlayedFrame && Source.Index != nullptr && Source.Index->Contiguous()) {
             // From here on every frame is copied as it stands: one run of bytes, to the
             // end of the last frame, which the index finds without a walk.
+            // Frames that the gain changes break the run: the walk goes on after it.
+            const int64_t RunLast = Gain.UnchangedThrough(Frame.Index, Plan.LastFrame);
             int64_t LastOffset = 0;
             TFrameHeader LastHeader;
-            if (Source.Index->FrameAt(Source.File, Source.Reference, Plan.LastFrame, LastOffset,
-                                      LastHeader) &&
-                LastOffset + LastHeader.FrameBytes <= Source.AudioEnd) {
-                Writer.CopyIndexed(Source, Frame, Plan.LastFrame, LastOffset + LastHeader.FrameBytes);
-                break;
+            int64_t AfterOffset = 0;
+            TFrameHeader AfterHeader;
+            if (RunLast > Frame.Index &&
+                Source.Index->FrameAt(Source.File, Source.Reference, RunLast, LastOffset, LastHeader) &&
+                LastOffset + LastHeader.FrameBytes <= Source.AudioEnd &&
+                (RunLast == Plan.LastFrame || Source.Index->FrameAt(Source.File, Source.Reference,
+                                                                    RunLast + 1, AfterOffset, AfterHeader))) {
+                Writer.CopyIndexed(Source, Frame, RunLast, LastOffset + LastHeader.FrameBytes);
+                if (RunLast == Plan.LastFrame) break;
+                Walker.emplace(Source.File, AfterOffset, Source.AudioEnd, Source.Reference);
+                IndexBase = RunLast + 1;
+                continue;
             }
         }
         const THead Head = ReadHead(Source.File, Frame);
@@ -325,6 +344,12 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
             Writer.WriteOwn(BuildSilentFrame(WithoutCrc(Bytes.data()), Bytes.data() + DataOffset,
                                              Bytes.size() - DataOffset),
                             Frame.Header.Bitrate);
+        } else if (!Gain.Unchanged(Frame.Index)) {
+            Changed.resize(static_cast<size_t>(Frame.Bytes));
+            if (Source.File.ReadAt(Frame.Offset, Changed.data(), Changed.size()) < Changed.size())
+                throw EReadError();
+            Gain.Apply(Changed.data(), Changed.size(), Frame.Header, Frame.Index);
+            Writer.WriteChanged(Changed, Frame.Header.Bitrate);
         } else {
             Writer.CopySource(Source.File, Frame);
         }
@@ -350,12 +375,13 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
     Content.EncoderPadding = static_cast<int32_t>(Writer.Frames * Spf - Delay - Result.Samples);
     const TFrameBytes Info = BuildInfoFrame(InfoHeader, Content);
     Output.WriteAt(0, Info.data(), Info.size());
+    Result.Gain = Gain.Report();
     return Result;
 }
 
 TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, const TFrameHeader& Reference,
-                                const TFrameIndex* Index, int64_t StartMs, int64_t EndMs,
-                                TOutputFile& Output) {
+                                const TFrameIndex* Index, int64_t StartMs, int64_t EndMs, TOutputFile& Output,
+                                const TGainSettings& Gain) {
     TCutSource Timeline;
     Timeline.SampleRate = Info.SampleRate;
     Timeline.SamplesPerFrame = Info.SamplesPerFrame;
@@ -366,6 +392,7 @@ TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, con
     Timeline.SourceOffset = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
 
     TLayer3CutSource Source{File, Info.AudioStart, Info.AudioEnd, Reference};
+    Source.Gain = Gain;
     // An index of another file, or of this one before it changed, is no use.
     if (Index != nullptr && Index->Frames() == Info.AudioFrames && File.Size() == Info.FileSize)
         Source.Index = Index;

@@ -10,6 +10,7 @@
 #include "CutPlan.h"
 #include "FileStreams.h"
 #include "FrameIndex.h"
+#include "GainPlan.h"
 #include "KeshMp3.h"
 #include "Mp3Header.h"
 
@@ -21,11 +22,13 @@ struct TLayer3CutSource {
     const uint8_t* LameExtension = nullptr; // the source's 36 bytes, when it has them
     uint32_t Quality = 0;                   // the source's header-frame quality value
     const TFrameIndex* Index = nullptr;     // of its frames, when the analysis kept one
+    TGainSettings Gain{};                   // fades and a volume change; none by default
 };
 
 struct TLayer3CutResult {
     int64_t Bytes = 0;   // written: header frame and audio frames
     int64_t Samples = 0; // that a gapless decoder plays
+    TGainReport Gain;    // what the gain settings changed
 };
 
 // Writes the cut into Output, which must be empty. Writes nothing for an empty plan or
@@ -36,5 +39,5 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
 // bitrate in its headers), on the timeline the analysis set: planned and written. Index,
 // when not null, is the index of Info's frames that the analysis kept.
 TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, const TFrameHeader& Reference,
-                                const TFrameIndex* Index, int64_t StartMs, int64_t EndMs,
-                                TOutputFile& Output);
+                                const TFrameIndex* Index, int64_t StartMs, int64_t EndMs, TOutputFile& Output,
+                                const TGainSettings& Gain = {});

@@ -1,5 +1,7 @@
 #include "SideInfo.h"
 
+#include <cstddef>
+
 namespace {
 
 // Reads bits from the most significant one on.
@@ -77,4 +79,42 @@ void SetMainDataBegin(uint8_t* Side, const TFrameHeader& Header, int32_t Value) 
     } else {
         Side[0] = static_cast<uint8_t>(Value);
     }
+}
+
+TGranules ReadGranules(const uint8_t* Side, const TFrameHeader& Header) {
+    TGranules Result;
+    Result.Channels = Header.Mono ? 1 : 2;
+    const bool Mpeg1 = Header.Version == 1.0;
+    // main_data_begin and the private bits, then in MPEG-1 the channels' scfsi; each
+    // granule and channel then takes 59 bits (MPEG-1) or 63 (its scalefac_compress has 9
+    // bits, and it has no preflag).
+    const int BlockBits = Mpeg1 ? 59 : 63;
+    int Bit = Mpeg1 ? 9 + (Header.Mono ? 5 : 3) + 4 * Result.Channels : 8 + (Header.Mono ? 1 : 2);
+    Result.Count = GranulesPerFrame(Header) * Result.Channels;
+    for (int32_t Block = 0; Block < Result.Count; ++Block, Bit += BlockBits) {
+        TBitReader Reader(Side);
+        Reader.Skip(Bit);
+        TGranuleFields& Fields = Result.Fields[static_cast<size_t>(Block)];
+        Fields.Part23Length = static_cast<int32_t>(Reader.Read(12));
+        Fields.BigValues = static_cast<int32_t>(Reader.Read(9));
+        Fields.GlobalGainBit = Bit + 21;
+        Fields.GlobalGain = static_cast<int32_t>(Reader.Read(8));
+        Reader.Skip(Mpeg1 ? 4 : 9);
+        Fields.WindowSwitching = Reader.Read(1) != 0;
+        if (Fields.WindowSwitching) Fields.BlockType = static_cast<int32_t>(Reader.Read(2));
+        if (Fields.BigValues > 288 || (Fields.WindowSwitching && Fields.BlockType == 0)) Result.Valid = false;
+    }
+    return Result;
+}
+
+void SetGlobalGain(uint8_t* Side, int32_t GlobalGainBit, int32_t Value) {
+    // 8 bits from GlobalGainBit: the tail of one byte and the head of the next.
+    const int Byte = GlobalGainBit / 8;
+    const int Shift = GlobalGainBit % 8;
+    const uint16_t Mask = static_cast<uint16_t>(0xFF00 >> Shift);
+    const uint16_t Bits = static_cast<uint16_t>((Value & 0xFF) << (8 - Shift));
+    uint16_t Word = static_cast<uint16_t>(Side[Byte] << 8 | (Shift > 0 ? Side[Byte + 1] : 0));
+    Word = static_cast<uint16_t>((Word & ~Mask) | Bits);
+    Side[Byte] = static_cast<uint8_t>(Word >> 8);
+    if (Shift > 0) Side[Byte + 1] = static_cast<uint8_t>(Word & 0xFF);
 }

@@ -3,6 +3,7 @@
 // (main_data_begin, counted back from the frame's own data area into the bytes of the
 // frames before it, the "bit reservoir"), and where that data area starts.
 
+#include <array>
 #include <cstdint>
 
 #include "Mp3Header.h"
@@ -35,3 +36,31 @@ int32_t MaxMainDataBegin(const TFrameHeader& Header);
 
 // Granules per frame: 2 in MPEG-1, 1 in MPEG-2 and 2.5.
 int32_t GranulesPerFrame(const TFrameHeader& Header);
+
+// The fields of one granule of one channel that tell its loudness: the bits of main data
+// it takes, its count of big values, its global_gain (the scale of its whole spectrum, in
+// steps of 2^(1/4)) and where global_gain lies.
+struct TGranuleFields {
+    int32_t Part23Length = 0;
+    int32_t BigValues = 0;
+    int32_t GlobalGain = 0;
+    int32_t GlobalGainBit = 0; // from the first bit of the side information
+    bool WindowSwitching = false;
+    int32_t BlockType = 0;
+};
+
+// Every granule and channel of a frame, in stream order (granule 0 channel 0, granule 0
+// channel 1, granule 1 channel 0, ...): 1, 2 or 4 of them. Side points at the side
+// information (SideInfoBytes bytes).
+struct TGranules {
+    std::array<TGranuleFields, 4> Fields{};
+    int32_t Count = 0;
+    int32_t Channels = 1;
+    // What the standard forbids and decoders refuse: more than 288 big values, or a
+    // switched window with block type 0.
+    bool Valid = true;
+};
+TGranules ReadGranules(const uint8_t* Side, const TFrameHeader& Header);
+
+// Writes an 8-bit global_gain at GlobalGainBit of the side information.
+void SetGlobalGain(uint8_t* Side, int32_t GlobalGainBit, int32_t Value);
