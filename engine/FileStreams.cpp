@@ -183,6 +183,15 @@ void TOutputFile::Append(const uint8_t* Bytes, size_t Count) {
     Pending.insert(Pending.end(), Bytes, Bytes + Count);
 }
 
+uint8_t* TOutputFile::AppendSpace(size_t Count) {
+    FlushRun();
+    if (Pending.size() + Count > BufferBytes) FlushPending();
+    if (Pending.capacity() < std::max(BufferBytes, Count)) Pending.reserve(std::max(BufferBytes, Count));
+    const size_t At = Pending.size();
+    Pending.resize(At + Count);
+    return Pending.data() + At;
+}
+
 void TOutputFile::Flush() {
     FlushRun();
     FlushPending();

@@ -138,6 +138,9 @@ public:
     // Queues Count bytes of the caller's for the end of the output, gathered with others
     // into writes of up to BufferBytes. Throws EWriteError.
     void Append(const uint8_t* Bytes, size_t Count);
+    // The same without a copy: room for Count bytes at the end of the output, for the
+    // caller to fill before the next call. Throws EWriteError.
+    uint8_t* AppendSpace(size_t Count);
     // Writes all that is queued. Throws EWriteError, or EReadError when the source
     // holds fewer bytes than were queued.
     void Flush();

@@ -107,10 +107,12 @@ bool TGainPlan::Apply(uint8_t* Frame, size_t FrameBytes, const TFrameHeader& Hea
         return false;
     }
     bool Changed = false;
+    const bool OutsideFades = FrameIndex >= FirstFullFrame && FrameIndex < FadeOutFrame;
     for (int32_t Block = 0; Block < Granules.Count; ++Block) {
         const TGranuleFields& Fields = Granules.Fields[static_cast<size_t>(Block)];
         const int64_t Granule = Block / Granules.Channels;
-        const int32_t Change = StepsAt(FrameIndex * SamplesPerFrame + Granule * GranuleSamples);
+        const int32_t Change =
+            OutsideFades ? Steps : StepsAt(FrameIndex * SamplesPerFrame + Granule * GranuleSamples);
         int32_t Gain = 0;
         if (Change != Silence) {
             // A granule without main data sounds the same at any gain: no limit is hit there.

@@ -161,10 +161,14 @@ public:
         Output.Flush();
         Output.WriteAt(Output.Size(), Frame.data(), Frame.size());
     }
-    // A frame of the source with changes of ours, queued with the frames around it.
-    void WriteChanged(const std::vector<uint8_t>& Frame, int32_t Bitrate) {
-        Note(Bitrate, 1);
-        Output.Append(Frame.data(), Frame.size());
+    // A frame of the source with the gain changed, read straight into the output's queue.
+    void CopyChanged(TSourceFile& File, const TAudioFrame& Frame, TGainPlan& Gain) {
+        Note(Frame.Header.Bitrate, 1);
+        uint8_t* Bytes = Output.AppendSpace(static_cast<size_t>(Frame.Bytes));
+        if (File.ReadAt(Frame.Offset, Bytes, static_cast<size_t>(Frame.Bytes)) <
+            static_cast<size_t>(Frame.Bytes))
+            throw EReadError();
+        Gain.Apply(Bytes, static_cast<size_t>(Frame.Bytes), Frame.Header, Frame.Index);
     }
     void CopySource(TSourceFile& File, const TAudioFrame& Frame) {
         Note(Frame.Header.Bitrate, 1);
@@ -273,7 +277,6 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
             Rebuilt.push_back(std::move(One));
     }
     TGainPlan Gain(Source.Gain, Plan, Source.Reference.SampleRate);
-    std::vector<uint8_t> Changed; // a frame's bytes with the gain changed
     const bool Helper = Plan.HelperRequired || (Carried > 0 && Rebuilt.empty());
 
     TFrameBytes HelperFrame;
@@ -333,6 +336,10 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
                 continue;
             }
         }
+        if (Frame.Index >= Plan.FirstPlayedFrame && !Gain.Unchanged(Frame.Index)) {
+            Writer.CopyChanged(Source.File, Frame, Gain);
+            continue;
+        }
         const THead Head = ReadHead(Source.File, Frame);
         if (Frame.Index < Plan.FirstPlayedFrame && Head.MainDataBegin > Carried + DataSince) {
             // Its reservoir is in neither the cut nor the source: silence instead, in
@@ -345,11 +352,7 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
                                              Bytes.size() - DataOffset),
                             Frame.Header.Bitrate);
         } else if (!Gain.Unchanged(Frame.Index)) {
-            Changed.resize(static_cast<size_t>(Frame.Bytes));
-            if (Source.File.ReadAt(Frame.Offset, Changed.data(), Changed.size()) < Changed.size())
-                throw EReadError();
-            Gain.Apply(Changed.data(), Changed.size(), Frame.Header, Frame.Index);
-            Writer.WriteChanged(Changed, Frame.Header.Bitrate);
+            Writer.CopyChanged(Source.File, Frame, Gain);
         } else {
             Writer.CopySource(Source.File, Frame);
         }

@@ -81,6 +81,20 @@ void SetMainDataBegin(uint8_t* Side, const TFrameHeader& Header, int32_t Value) 
     }
 }
 
+namespace {
+
+// Count bits (at most 25) from bit Bit on, read a byte at a time: no byte past the field's
+// last one is touched.
+uint32_t BitsAt(const uint8_t* Bytes, int Bit, int Count) {
+    const int Last = (Bit + Count - 1) / 8;
+    uint32_t Value = 0;
+    for (int Byte = Bit / 8; Byte <= Last; ++Byte)
+        Value = (Value << 8) | Bytes[Byte];
+    return (Value >> (7 - (Bit + Count - 1) % 8)) & ((1u << Count) - 1);
+}
+
+} // namespace
+
 TGranules ReadGranules(const uint8_t* Side, const TFrameHeader& Header) {
     TGranules Result;
     Result.Channels = Header.Mono ? 1 : 2;
@@ -89,19 +103,21 @@ TGranules ReadGranules(const uint8_t* Side, const TFrameHeader& Header) {
     // granule and channel then takes 59 bits (MPEG-1) or 63 (its scalefac_compress has 9
     // bits, and it has no preflag).
     const int BlockBits = Mpeg1 ? 59 : 63;
+    const int CompressBits = Mpeg1 ? 4 : 9;
     int Bit = Mpeg1 ? 9 + (Header.Mono ? 5 : 3) + 4 * Result.Channels : 8 + (Header.Mono ? 1 : 2);
     Result.Count = GranulesPerFrame(Header) * Result.Channels;
     for (int32_t Block = 0; Block < Result.Count; ++Block, Bit += BlockBits) {
-        TBitReader Reader(Side);
-        Reader.Skip(Bit);
         TGranuleFields& Fields = Result.Fields[static_cast<size_t>(Block)];
-        Fields.Part23Length = static_cast<int32_t>(Reader.Read(12));
-        Fields.BigValues = static_cast<int32_t>(Reader.Read(9));
+        // part2_3_length 12, big_values 9, global_gain 8, then scalefac_compress, the
+        // window-switching flag and, when it is set, the 2-bit block type.
+        const uint32_t Head = BitsAt(Side, Bit, 21);
+        Fields.Part23Length = static_cast<int32_t>(Head >> 9);
+        Fields.BigValues = static_cast<int32_t>(Head & 0x1FF);
         Fields.GlobalGainBit = Bit + 21;
-        Fields.GlobalGain = static_cast<int32_t>(Reader.Read(8));
-        Reader.Skip(Mpeg1 ? 4 : 9);
-        Fields.WindowSwitching = Reader.Read(1) != 0;
-        if (Fields.WindowSwitching) Fields.BlockType = static_cast<int32_t>(Reader.Read(2));
+        Fields.GlobalGain = static_cast<int32_t>(BitsAt(Side, Bit + 21, 8));
+        const uint32_t Window = BitsAt(Side, Bit + 29 + CompressBits, 3);
+        Fields.WindowSwitching = (Window & 4) != 0;
+        if (Fields.WindowSwitching) Fields.BlockType = static_cast<int32_t>(Window & 3);
         if (Fields.BigValues > 288 || (Fields.WindowSwitching && Fields.BlockType == 0)) Result.Valid = false;
     }
     return Result;
