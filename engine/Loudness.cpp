@@ -1,0 +1,137 @@
+#include "Loudness.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <ebur128.h>
+
+#include "GainSettings.h"
+
+struct TLoudnessTrack::TState {
+    ebur128_state* State = nullptr;
+    ~TState() { ebur128_destroy(&State); }
+};
+
+namespace {
+
+// BS.1770: loudness = -0.691 + 10 log10(energy of the K-weighted block).
+double EnergyOfLoudness(double Lufs) {
+    return std::isfinite(Lufs) ? std::pow(10.0, (Lufs + 0.691) / 10.0) : 0.0;
+}
+
+double LoudnessOfEnergy(double Energy) {
+    return Energy > 0.0 ? -0.691 + 10.0 * std::log10(Energy) : -HUGE_VAL;
+}
+
+} // namespace
+
+TLoudnessTrack::TLoudnessTrack(int32_t SampleRate, int Channels)
+    : Meter(std::make_unique<TState>()), Rate(SampleRate), Channels(Channels),
+      // libebur128's own 100 ms
+      StepSamples((SampleRate + 5) / 10) {
+    Meter->State =
+        ebur128_init(static_cast<unsigned>(Channels), static_cast<unsigned long>(SampleRate), EBUR128_MODE_M);
+    if (Meter->State == nullptr) throw std::runtime_error("the loudness meter cannot start");
+}
+
+TLoudnessTrack::~TLoudnessTrack() = default;
+
+void TLoudnessTrack::Add(const float* Interleaved, size_t Frames) {
+    while (Frames > 0) {
+        const size_t Take =
+            static_cast<size_t>(std::min<int64_t>(StepSamples - InStep, static_cast<int64_t>(Frames)));
+        ebur128_add_frames_float(Meter->State, Interleaved, Take);
+        float StepMost = Peak;
+        for (size_t Index = 0; Index < Take * static_cast<size_t>(Channels); ++Index)
+            StepMost = std::max(StepMost, std::fabs(Interleaved[Index]));
+        Peak = StepMost;
+        InStep += static_cast<int64_t>(Take);
+        Interleaved += Take * static_cast<size_t>(Channels);
+        Frames -= Take;
+        if (InStep == StepSamples) EndStep();
+        std::lock_guard<std::mutex> Guard(Lock);
+        Added += static_cast<int64_t>(Take);
+    }
+}
+
+void TLoudnessTrack::EndStep() {
+    double Momentary = -HUGE_VAL;
+    std::lock_guard<std::mutex> Guard(Lock);
+    if (BlockEnergy.size() >= 3 && ebur128_loudness_momentary(Meter->State, &Momentary) == EBUR128_SUCCESS)
+        BlockEnergy.push_back(static_cast<float>(EnergyOfLoudness(Momentary)));
+    else
+        BlockEnergy.push_back(0.0f);
+    StepPeak.push_back(Peak);
+    Peak = 0.0f;
+    InStep = 0;
+}
+
+int64_t TLoudnessTrack::SamplesAdded() const {
+    std::lock_guard<std::mutex> Guard(Lock);
+    return Added;
+}
+
+TLoudness TLoudnessTrack::Over(int64_t FirstSample, int64_t EndSample) const {
+    std::lock_guard<std::mutex> Guard(Lock);
+    TLoudness Result;
+    const int64_t Steps = static_cast<int64_t>(StepPeak.size());
+    const int64_t FirstStep = std::max<int64_t>(0, FirstSample) / StepSamples;
+    // Peaks: every step that meets the stretch, and the step being filled when it does.
+    float Most = 0.0f;
+    bool Any = false;
+    for (int64_t Step = FirstStep; Step < Steps && Step * StepSamples < EndSample; ++Step) {
+        Most = std::max(Most, StepPeak[static_cast<size_t>(Step)]);
+        Any = true;
+    }
+    if (InStep > 0 && Steps * StepSamples < EndSample && (Steps + 1) * StepSamples > FirstSample) {
+        Most = std::max(Most, Peak);
+        Any = true;
+    }
+    if (Any && Most > 0.0f) Result.PeakDbfs = 20.0 * std::log10(double{Most});
+
+    // Blocks: those that begin at or after the first sample and end by the last one. The
+    // block that ends with step k begins with step k - 3.
+    const int64_t FirstBlock = (std::max<int64_t>(0, FirstSample) + StepSamples - 1) / StepSamples + 3;
+    const int64_t EndBlock = std::min(Steps, EndSample / StepSamples);
+    const double AbsoluteGate = EnergyOfLoudness(-70.0);
+    double Sum = 0.0;
+    int64_t Count = 0;
+    for (int64_t Block = FirstBlock; Block < EndBlock; ++Block) {
+        const double Energy = BlockEnergy[static_cast<size_t>(Block)];
+        if (Energy >= AbsoluteGate) Sum += Energy, ++Count;
+    }
+    if (Count == 0) return Result;
+    // The relative gate: 10 LU below the loudness of the blocks over the absolute gate.
+    const double Gate = std::max(AbsoluteGate, Sum / static_cast<double>(Count) / 10.0);
+    double GatedSum = 0.0;
+    int64_t GatedCount = 0;
+    for (int64_t Block = FirstBlock; Block < EndBlock; ++Block) {
+        const double Energy = BlockEnergy[static_cast<size_t>(Block)];
+        if (Energy >= Gate) GatedSum += Energy, ++GatedCount;
+    }
+    Result.IntegratedLufs = LoudnessOfEnergy(GatedSum / static_cast<double>(GatedCount));
+    return Result;
+}
+
+TNormalisation NormaliseTo(const TLoudness& Loudness, double TargetLufs, double CeilingDbfs) {
+    TNormalisation Result;
+    Result.ResultLufs = Loudness.IntegratedLufs;
+    Result.ResultPeakDbfs = Loudness.PeakDbfs;
+    if (!Loudness.Measured()) return Result;
+    int32_t Steps = GainStepsOfDecibels(TargetLufs - Loudness.IntegratedLufs);
+    if (Steps > 0 && std::isfinite(Loudness.PeakDbfs)) {
+        // The most whole steps up that keep the peak at or under the ceiling.
+        const int32_t Room = std::max(
+            0,
+            static_cast<int32_t>(std::floor((CeilingDbfs - Loudness.PeakDbfs) / DecibelsPerGainStep + 1e-9)));
+        if (Room < Steps) {
+            Steps = Room;
+            Result.HeldByPeak = true;
+        }
+    }
+    Result.Steps = Steps;
+    Result.ResultLufs = Loudness.IntegratedLufs + Steps * DecibelsPerGainStep;
+    if (std::isfinite(Loudness.PeakDbfs))
+        Result.ResultPeakDbfs = Loudness.PeakDbfs + Steps * DecibelsPerGainStep;
+    return Result;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The loudness of decoded audio, as EBU R128 and ITU-R BS.1770 measure it (libebur128
+// does the K-weighting): the energy of every 400 ms block, one every 100 ms, and the
+// sample peak of every 100 ms, kept for the whole timeline so that the integrated
+// loudness of any stretch of it (the file, the marked stretch) is one gating pass over
+// the blocks inside it. About 12 bytes a 100 ms: 4.3 MB for ten hours.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct TLoudness {
+    double IntegratedLufs = -HUGE_VAL; // -inf: silence, or shorter than one 400 ms block
+    double PeakDbfs = -HUGE_VAL;       // sample peak; -inf: silence
+    bool Measured() const { return std::isfinite(IntegratedLufs); }
+};
+
+class TLoudnessTrack {
+public:
+    TLoudnessTrack(int32_t SampleRate, int Channels);
+    ~TLoudnessTrack();
+    TLoudnessTrack(const TLoudnessTrack&) = delete;
+    TLoudnessTrack& operator=(const TLoudnessTrack&) = delete;
+
+    // The next Frames samples of the timeline, Channels interleaved. One thread adds,
+    // any may ask.
+    void Add(const float* Interleaved, size_t Frames);
+    int64_t SamplesAdded() const;
+
+    // The stretch [FirstSample, EndSample) of the timeline, as far as it has been added:
+    // the 400 ms blocks that lie inside it, the peaks of the 100 ms steps that meet it.
+    TLoudness Over(int64_t FirstSample, int64_t EndSample) const;
+    TLoudness Whole() const { return Over(0, SamplesAdded()); }
+
+    int32_t SampleRate() const { return Rate; }
+
+private:
+    void EndStep();
+
+    struct TState;
+    std::unique_ptr<TState> Meter;
+    int32_t Rate;
+    int Channels;
+    int64_t StepSamples;
+    mutable std::mutex Lock;
+    // Per 100 ms step k: the energy of the 400 ms block that ends with it (0 for the
+    // first three steps, which end no whole block) and the step's own peak.
+    std::vector<float> BlockEnergy;
+    std::vector<float> StepPeak;
+    int64_t InStep = 0;
+    float Peak = 0.0f;
+    int64_t Added = 0;
+};
+
+// The whole-step volume change (steps of 2^(1/4), about 1.5 dB) that brings Loudness
+// nearest to TargetLufs without raising the peak over CeilingDbfs; a source whose peak
+// is already over the ceiling is not raised, nor lowered for it.
+struct TNormalisation {
+    int32_t Steps = 0;
+    bool HeldByPeak = false; // the peak allowed fewer steps up than the loudness asked for
+    double ResultLufs = -HUGE_VAL;
+    double ResultPeakDbfs = -HUGE_VAL;
+};
+TNormalisation NormaliseTo(const TLoudness& Loudness, double TargetLufs, double CeilingDbfs = -1.0);
