@@ -89,6 +89,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         if (Line.Command == TCommand::Info) {
             if (Option == "--json")
                 Flag(Line.Json);
+            else if (Option == "--loudness")
+                Flag(Line.Loudness);
             else
                 Refuse();
             continue;
@@ -134,6 +136,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             Line.Tag.GenreIndex = GenreIndexOfWord(Value);
             if (!Line.Tag.GenreIndex)
                 throw EUsageError("unknown genre \"" + Value + "\" (a name or 0 to 147)");
+        } else if (ParseGainOption(
+                       Option, [&] { return Items.ValueOf(Option, Inline); }, Line.Gain)) {
         } else if (Option == "--copy-tag") {
             Flag(Line.Tag.CopyTag);
         } else if (Line.Command == TCommand::Split && Option == "--number-tracks") {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GainOptions.h"
 #include "TimeWords.h"
 
 enum class TCommand { Help, Version, Info, Cut, Split };
@@ -40,6 +41,8 @@ struct TCommandLine {
     std::string Output;             // cut: the file; split: the pattern
     bool Force = false;
     TTagOptions Tag;
+    TGainOptions Gain;     // cut, split: fades, volume, normalisation
+    bool Loudness = false; // info: measure loudness and peak (decodes the audio)
 };
 
 // Reads the arguments after the program's name. Throws EUsageError.

@@ -2,6 +2,7 @@
 // stretch out of one, or splits one into pieces, without decoding or re-encoding.
 // Standard output carries only results; every failure is one line on standard error.
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,8 @@
 
 #include "AnsiText.h"
 #include "CommandLine.h"
+#include "CutPlan.h"
+#include "GainOptions.h"
 #include "InfoReport.h"
 #include "KeshMp3.h"
 #include "NullMediaPlayer.h"
@@ -33,8 +36,9 @@ constexpr const char* HelpText =
     R"(Usage: clipvane-cut COMMAND ...
 Cut MP3 files without decoding or re-encoding them.
 
-  clipvane-cut info [--json] FILE...
-      Print each file's facts; --json prints one JSON object per file and line.
+  clipvane-cut info [--json] [--loudness] FILE...
+      Print each file's facts; --json prints one JSON object per file and line;
+      --loudness decodes the audio and adds its loudness (EBU R128) and sample peak.
   clipvane-cut cut FILE [--from TIME] [--to TIME] -o OUT [TAG OPTIONS] [--force]
       Write the stretch from --from (default 0) to --to (default end) to OUT.
   clipvane-cut split FILE --at TIME[,TIME...] -o PATTERN [TAG OPTIONS] [--force]
@@ -43,6 +47,13 @@ Cut MP3 files without decoding or re-encoding them.
   clipvane-cut --help | --version
 
 TIME: seconds (90, 90.5), mm:ss[.fff], hh:mm:ss[.fff], or end (for --to).
+
+Loudness options of cut and split (MPEG Layer III only; no re-encoding: each granule's
+global_gain is changed, in whole steps of about 1.5 dB):
+  --fade-in TIME  --fade-out TIME  fade each output in from / out to silence
+  --gain DB       change the volume (rounded to whole steps; the rounding is told)
+  --normalize LUFS  bring each output's loudness nearest to LUFS (-16 podcasts,
+                  -23 broadcast) without raising its peak over -1 dBFS
 
 Tag options (an ID3v1 tag is written only when one is given):
   --title TEXT  --artist TEXT  --album TEXT  --year TEXT  --comment TEXT
@@ -88,11 +99,35 @@ int RunInfo(const TCommandLine& Line) {
             continue;
         }
         const std::string Mode = ChannelModeOf(Engine.Info);
+        TLoudness Loudness;
+        if (Line.Loudness) {
+            try {
+                Loudness = MeasureLoudness(Engine.Info)->Whole();
+            } catch (const std::exception& Error) {
+                Report(FileName, std::string("cannot measure the loudness: ") + Error.what());
+                Status = ExitSomeFailed;
+                continue;
+            }
+        }
         if (Line.Json) {
-            std::cout << InfoJson(Engine.Info, Mode, CodePage) << '\n';
+            std::string Json = InfoJson(Engine.Info, Mode, CodePage);
+            if (Line.Loudness) {
+                Json.pop_back(); // the closing brace
+                Json += ",\"loudness_lufs\":" + JsonDecibels(Loudness.IntegratedLufs) +
+                        ",\"sample_peak_dbfs\":" + JsonDecibels(Loudness.PeakDbfs) + "}";
+            }
+            std::cout << Json << '\n';
         } else {
             if (!FirstBlock) std::cout << '\n';
             std::cout << InfoText(Engine.Info, Mode, CodePage);
+            if (Line.Loudness) {
+                const auto Value = [](double Decibels, const char* Unit) {
+                    return std::isfinite(Decibels) ? JsonDecibels(Decibels) + " " + Unit
+                                                   : std::string("none");
+                };
+                std::cout << "  Loudness:       " << Value(Loudness.IntegratedLufs, "LUFS") << '\n'
+                          << "  Sample peak:    " << Value(Loudness.PeakDbfs, "dBFS") << '\n';
+            }
         }
         std::cout.flush();
         FirstBlock = false;
@@ -142,19 +177,62 @@ bool WithinAudio(const std::string& FileName, const TMp3DataInfo& Info, const TT
     return false;
 }
 
+// Before the outputs: the rounding of --gain, and for --normalize the loudness of the
+// whole timeline (one decode). False, after reporting why, when it cannot be measured.
+bool PrepareGain(const TKeshMP3& Engine, const TGainOptions& Options, const std::string& Source,
+                 std::unique_ptr<TLoudnessTrack>& Track) {
+    if (const std::string Note = GainRoundingNote(Options); !Note.empty())
+        std::cerr << "clipvane-cut: " << Note << std::endl;
+    if (!Options.NormalizeLufs) return true;
+    try {
+        Track = MeasureLoudness(Engine.Info);
+    } catch (const std::exception& Error) {
+        Report(Source, std::string("cannot measure the loudness: ") + Error.what());
+        return false;
+    }
+    return true;
+}
+
+// The engine's gain for the output Name of [StartMs, EndMs): the options' fades and
+// steps, or the steps that normalise that stretch.
+void SetGainFor(TKeshMP3& Engine, const TGainOptions& Options, const TLoudnessTrack* Track, int32_t StartMs,
+                int32_t EndMs, const std::string& Name) {
+    Engine.Gain = GainSettingsOf(Options);
+    if (!Options.NormalizeLufs || Track == nullptr) return;
+    const int32_t Rate = Engine.Info.SampleRate;
+    const int64_t First = MarkToSample(StartMs, Rate);
+    const int64_t End = EndMs >= Engine.Info.Length ? Engine.Info.TotalSamples : MarkToSample(EndMs, Rate);
+    const TLoudness Measured = Track->Over(First, End);
+    const TNormalisation Normal = NormaliseTo(Measured, *Options.NormalizeLufs);
+    Engine.Gain.Steps = Normal.Steps;
+    Report(Name, NormalisationNote(Measured, Normal, *Options.NormalizeLufs));
+}
+
+// What the gain of the output just written left undone.
+void ReportGain(const TKeshMP3& Engine, const std::string& Name) {
+    if (const std::string Note = GainReportNote(Engine.GainReport); !Note.empty()) Report(Name, Note);
+}
+
 int RunCut(const TCommandLine& Line) {
     const std::string& Source = Line.Files.front();
     TKeshMP3 Engine(std::make_unique<TNullMediaPlayer>());
     if (!Load(Engine, Source)) return ExitSomeFailed;
     if (!WithinAudio(Source, Engine.Info, Line.From, "--from")) return ExitSomeFailed;
+    std::unique_ptr<TLoudnessTrack> Track;
+    if (!PrepareGain(Engine, Line.Gain, Source, Track)) return ExitSomeFailed;
     try {
         CheckOutput(Line.Output, Source, Line.Force);
+        SetGainFor(Engine, Line.Gain, Track.get(), EngineMs(Line.From), EngineMs(Line.To), Line.Output);
         WriteCut(Engine, EngineMs(Line.From), EngineMs(Line.To), TagFor(Line.Tag, Engine.Info, 0),
                  Line.Output, Line.Force);
     } catch (const EOutputError& Error) {
         Report(Line.Output, Error.what());
         return ExitSomeFailed;
+    } catch (const EGainRefused& Refusal) {
+        Report(Source, Refusal.what());
+        return ExitSomeFailed;
     }
+    ReportGain(Engine, Line.Output);
     std::cout << Line.Output << '\n';
     return ExitDone;
 }
@@ -181,6 +259,8 @@ int RunSplit(const TCommandLine& Line) {
         }
     }
     if (Refused) return ExitSomeFailed;
+    std::unique_ptr<TLoudnessTrack> Track;
+    if (!PrepareGain(Engine, Line.Gain, Source, Track)) return ExitSomeFailed;
 
     int Status = ExitDone;
     for (int Index = 0; Index < Count; ++Index) {
@@ -189,13 +269,18 @@ int RunSplit(const TCommandLine& Line) {
             Index + 1 < Count ? Line.SplitAt[static_cast<size_t>(Index)] : TTimeWord{0, true};
         const std::string& Name = Names[static_cast<size_t>(Index)];
         try {
+            SetGainFor(Engine, Line.Gain, Track.get(), EngineMs(From), EngineMs(To), Name);
             WriteCut(Engine, EngineMs(From), EngineMs(To), TagFor(Line.Tag, Engine.Info, Index + 1), Name,
                      Line.Force);
         } catch (const EOutputError& Error) {
             Report(Name, Error.what());
             Status = ExitSomeFailed;
             continue;
+        } catch (const EGainRefused& Refusal) {
+            Report(Source, Refusal.what()); // the same for every piece: nothing is written
+            return ExitSomeFailed;
         }
+        ReportGain(Engine, Name);
         std::cout << Name << '\n';
         std::cout.flush();
     }

@@ -5,6 +5,7 @@
 // loudness of any stretch of it (the file, the marked stretch) is one gating pass over
 // the blocks inside it. About 12 bytes a 100 ms: 4.3 MB for ten hours.
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -65,3 +66,11 @@ struct TNormalisation {
     double ResultPeakDbfs = -HUGE_VAL;
 };
 TNormalisation NormaliseTo(const TLoudness& Loudness, double TargetLufs, double CeilingDbfs = -1.0);
+
+// Decodes the analysed file's audio (Layer I, II or III; libmpg123) and measures its
+// whole timeline. Cancel, when set, is looked at between reads and ends the decode
+// early (the track then holds what was measured). Throws std::runtime_error when the
+// file cannot be read or the decoder cannot start.
+struct TMp3DataInfo;
+std::unique_ptr<TLoudnessTrack> MeasureLoudness(const TMp3DataInfo& Info,
+                                                const std::atomic<bool>* Cancel = nullptr);
