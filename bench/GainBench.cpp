@@ -1,6 +1,7 @@
 // Measures fades and volume steps on an hour of real Layer III audio (a committed test
 // file's frames repeated): SaveSegment of the whole hour with 5-second fades and a volume
-// step against the same cut without them. Prints figures; no test.
+// step against the same cut without them, and the loudness measurement of the hour
+// against mpg123 -t (a decode to nowhere) of the same file. Prints figures; no test.
 //
 // Usage: clipvane_gain_bench [folder]   (default: $TMPDIR or /tmp; needs about 70 MB there)
 
@@ -16,11 +17,17 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include "KeshMp3.h"
+#include "Loudness.h"
 #include "Mp3Header.h"
 #include "StandInPlayer.h"
+
+extern char** environ;
 
 namespace {
 
@@ -92,6 +99,27 @@ TTimes TimeCut(TKeshMP3& Engine, const TGainSettings& Gain, const std::string& O
     return Median(Times);
 }
 
+// mpg123 -t -q FILE: wall and the child's processor time; false when mpg123 is missing.
+bool TimeMpg123(const std::string& FileName, TTimes& Times) {
+    const char* Arguments[] = {"mpg123", "-t", "-q", FileName.c_str(), nullptr};
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_addopen(&Actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto Start = std::chrono::steady_clock::now();
+    pid_t Child = 0;
+    const int Spawned =
+        posix_spawnp(&Child, "mpg123", &Actions, nullptr, const_cast<char**>(Arguments), environ);
+    posix_spawn_file_actions_destroy(&Actions);
+    if (Spawned != 0) return false;
+    int Status = 0;
+    rusage Usage{};
+    wait4(Child, &Status, 0, &Usage);
+    Times.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    Times.CpuSeconds = static_cast<double>(Usage.ru_utime.tv_sec + Usage.ru_stime.tv_sec) +
+                       static_cast<double>(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
+    return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -120,7 +148,31 @@ int main(int argc, char** argv) {
     Line("cut of the hour, plain", Plain);
     Line("cut of the hour, 5 s fades", Fades);
     Line("cut of the hour, 5 s fades and -3 dB", Stepped);
-    std::printf("(ratio: against the plain cut; the issue's bound is 1.5)\n");
+    std::printf("(ratio: against the plain cut)\n\n");
+
+    // The loudness of the hour against mpg123 -t, alternated, median of a few rounds.
+    std::vector<TTimes> Ours;
+    std::vector<TTimes> Theirs;
+    double Lufs = 0.0;
+    bool HaveMpg123 = true;
+    for (int Round = 0; Round < 3 && HaveMpg123; ++Round) {
+        TTimes Mpg123;
+        HaveMpg123 = TimeMpg123(Hour, Mpg123);
+        Theirs.push_back(Mpg123);
+        Ours.push_back(Measure([&] { Lufs = MeasureLoudness(Engine.Info)->Whole().IntegratedLufs; }));
+    }
+    const TTimes Measured = Median(Ours);
+    std::printf("%-44s %8.1f ms (cpu %8.1f ms)   %.1f LUFS\n", "loudness of the hour",
+                Measured.Seconds * 1000, Measured.CpuSeconds * 1000, Lufs);
+    if (HaveMpg123) {
+        const TTimes Mpg123 = Median(Theirs);
+        std::printf("%-44s %8.1f ms (cpu %8.1f ms)   ratio %.2f (cpu %.2f)\n", "mpg123 -t of the hour",
+                    Mpg123.Seconds * 1000, Mpg123.CpuSeconds * 1000, Measured.Seconds / Mpg123.Seconds,
+                    Measured.CpuSeconds / std::max(Mpg123.CpuSeconds, 1e-6));
+        std::printf("(ratio: the loudness against mpg123 -t)\n");
+    } else {
+        std::printf("mpg123 is not installed: no comparison (scripts/install-deps.sh --bench)\n");
+    }
 
     std::filesystem::remove_all(Folder);
     return 0;

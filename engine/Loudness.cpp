@@ -113,6 +113,67 @@ TLoudness TLoudnessTrack::Over(int64_t FirstSample, int64_t EndSample) const {
     return Result;
 }
 
+namespace {
+
+constexpr size_t FeedFrames = 32768; // frames a queued buffer holds
+constexpr size_t QueuedBuffers = 8;  // at most, before Add waits
+
+} // namespace
+
+TLoudnessFeeder::TLoudnessFeeder(TLoudnessTrack& Track)
+    : Track(Track), Channels(static_cast<size_t>(Track.ChannelCount())), Worker([this] { Run(); }) {
+    Filling.reserve(FeedFrames * Channels);
+}
+
+TLoudnessFeeder::~TLoudnessFeeder() {
+    Finish();
+}
+
+void TLoudnessFeeder::Add(const float* Interleaved, size_t Frames) {
+    while (Frames > 0) {
+        const size_t Take = std::min(Frames, FeedFrames - Filling.size() / Channels);
+        Filling.insert(Filling.end(), Interleaved, Interleaved + Take * Channels);
+        Interleaved += Take * Channels;
+        Frames -= Take;
+        if (Filling.size() == FeedFrames * Channels) Push();
+    }
+}
+
+void TLoudnessFeeder::Push() {
+    std::unique_lock<std::mutex> Guard(Lock);
+    Changed.wait(Guard, [this] { return Queue.size() < QueuedBuffers; });
+    Queue.push_back(std::move(Filling));
+    Filling = {};
+    Filling.reserve(FeedFrames * Channels);
+    Changed.notify_all();
+}
+
+void TLoudnessFeeder::Finish() {
+    if (!Worker.joinable()) return;
+    if (!Filling.empty()) Push();
+    {
+        std::lock_guard<std::mutex> Guard(Lock);
+        Ending = true;
+    }
+    Changed.notify_all();
+    Worker.join();
+}
+
+void TLoudnessFeeder::Run() {
+    while (true) {
+        std::vector<float> Buffer;
+        {
+            std::unique_lock<std::mutex> Guard(Lock);
+            Changed.wait(Guard, [this] { return !Queue.empty() || Ending; });
+            if (Queue.empty()) return;
+            Buffer = std::move(Queue.front());
+            Queue.pop_front();
+        }
+        Changed.notify_all();
+        Track.Add(Buffer.data(), Buffer.size() / Channels);
+    }
+}
+
 TNormalisation NormaliseTo(const TLoudness& Loudness, double TargetLufs, double CeilingDbfs) {
     TNormalisation Result;
     Result.ResultLufs = Loudness.IntegratedLufs;

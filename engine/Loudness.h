@@ -7,10 +7,13 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 struct TLoudness {
@@ -37,6 +40,7 @@ public:
     TLoudness Whole() const { return Over(0, SamplesAdded()); }
 
     int32_t SampleRate() const { return Rate; }
+    int ChannelCount() const { return Channels; }
 
 private:
     void EndStep();
@@ -54,6 +58,35 @@ private:
     int64_t InStep = 0;
     float Peak = 0.0f;
     int64_t Added = 0;
+};
+
+// Feeds a track on a thread of its own, so that a decode and the loudness filter (as
+// costly as the decode) run side by side. Samples are copied into a short queue; Add
+// waits while it is full, so memory stays bounded.
+class TLoudnessFeeder {
+public:
+    explicit TLoudnessFeeder(TLoudnessTrack& Track);
+    // Finishes.
+    ~TLoudnessFeeder();
+    TLoudnessFeeder(const TLoudnessFeeder&) = delete;
+    TLoudnessFeeder& operator=(const TLoudnessFeeder&) = delete;
+
+    void Add(const float* Interleaved, size_t Frames);
+    // Measures what is queued and stops the thread; the track is then complete.
+    void Finish();
+
+private:
+    void Push();
+    void Run();
+
+    TLoudnessTrack& Track;
+    size_t Channels;
+    std::vector<float> Filling;
+    std::mutex Lock;
+    std::condition_variable Changed;
+    std::deque<std::vector<float>> Queue;
+    bool Ending = false;
+    std::thread Worker;
 };
 
 // The whole-step volume change (steps of 2^(1/4), about 1.5 dB) that brings Loudness

@@ -60,6 +60,7 @@ std::unique_ptr<TLoudnessTrack> MeasureLoudness(const TMp3DataInfo& Info, const 
     if (mpg123_open_feed(Handle.get()) != MPG123_OK) throw std::runtime_error("the decoder cannot start");
 
     std::unique_ptr<TLoudnessTrack> Track;
+    std::unique_ptr<TLoudnessFeeder> Feeder; // the filter beside the decode
     int64_t Skip = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
     int64_t Left = Info.TotalSamples;
     int Channels = 0;
@@ -75,17 +76,20 @@ std::unique_ptr<TLoudnessTrack> MeasureLoudness(const TMp3DataInfo& Info, const 
             long Rate = 0;
             int Encoding = 0;
             mpg123_getformat(Handle.get(), &Rate, &Channels, &Encoding);
-            if (!Track) Track = std::make_unique<TLoudnessTrack>(static_cast<int32_t>(Rate), Channels);
+            if (!Track) {
+                Track = std::make_unique<TLoudnessTrack>(static_cast<int32_t>(Rate), Channels);
+                Feeder = std::make_unique<TLoudnessFeeder>(*Track);
+            }
             continue;
         }
         if (Status == MPG123_OK) {
-            if (!Track || Channels <= 0) continue;
+            if (!Feeder || Channels != Track->ChannelCount()) continue;
             const float* Samples = reinterpret_cast<const float*>(Audio);
             int64_t Frames = static_cast<int64_t>(Bytes / sizeof(float)) / Channels;
             const int64_t Skipped = std::min(Skip, Frames);
             Skip -= Skipped;
             Frames = std::min(Frames - Skipped, Left);
-            Track->Add(Samples + Skipped * Channels, static_cast<size_t>(Frames));
+            Feeder->Add(Samples + Skipped * Channels, static_cast<size_t>(Frames));
             Left -= Frames;
             continue;
         }
@@ -107,6 +111,7 @@ std::unique_ptr<TLoudnessTrack> MeasureLoudness(const TMp3DataInfo& Info, const 
         Offset += Got;
         if (mpg123_feed(Handle.get(), Input.data(), static_cast<size_t>(Got)) != MPG123_OK) break;
     }
+    if (Feeder) Feeder->Finish();
     if (!Track) Track = std::make_unique<TLoudnessTrack>(std::max(Info.SampleRate, 8000), Info.Mono ? 1 : 2);
     return Track;
 }

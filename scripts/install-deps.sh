@@ -18,7 +18,7 @@ for arg in "$@"; do
   case "$arg" in
     --screenshots) ;; # part of the default set now
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    --bench) packages+=(mp3splt) ;; # clipvane_cut_bench compares with it when present
+    --bench) packages+=(mp3splt mpg123) ;; # the benchmarks compare with them when present
     --package) packages+=(dpkg-dev file desktop-file-utils appstream man-db) ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
