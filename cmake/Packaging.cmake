@@ -23,6 +23,6 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # decoder, audioconvert, audioresample, autoaudiosink with the PulseAudio sink) and the fonts
 # of the skin (the Tahoma stand-ins, DejaVu Sans as the fallback).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-wine, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libtag1v5, gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-wine, fonts-dejavu-core")
 
 include(CPack)

@@ -61,6 +61,7 @@ void TKeshMP3::LoadFile(const std::string& FileName) {
     Player->Close();
     Info = TMp3DataInfo{};
     Info.FileName = FileName;
+    ID3v2.Reset();
     PreviewLeadMs = 0;
     Frames.Reset();
 
@@ -68,6 +69,7 @@ void TKeshMP3::LoadFile(const std::string& FileName) {
     Info.FileSize = Source.Size();
     AnalyseAudio(Source);
     if (Info.Valid) CountFrames(Source);
+    if (Info.Valid && Info.ID3v2Size > 0) ID3v2.Read(Source, Info.ID3v2Size);
 }
 
 void TKeshMP3::AnalyseAudio(TSourceFile& Source) {
@@ -155,6 +157,7 @@ bool TKeshMP3::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& Ou
                            int64_t& TotalBytes, int64_t& TotalMs) {
     TotalBytes = 0;
     TotalMs = 0;
+    SaveNote.clear();
     if (!Info.Valid || !IsRegularFile(Info.FileName)) return false;
 
     TSourceFile Source(Info.FileName);
@@ -166,14 +169,24 @@ bool TKeshMP3::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& Ou
     TOutputFile Output;
     if (!Output.Create(OutFileName)) return false;
 
+    TID3v2CutSpan Span;
+    Span.SampleRate = Info.SampleRate;
+    Span.SamplesPerFrame = Info.SamplesPerFrame;
     if (Info.Layer == 3 && Reference.BitrateIndex != 0) {
         // Sample-exact: a header frame with the cut's own delay and padding, and what
         // the first frames need of the frames before them.
+        const TCutPlan Plan = PlanLayer3Cut(Info, Reference, StartMs, EndMs);
+        if (!Plan.Empty) {
+            Span.StartMs = Plan.StartSample * 1000 / Info.SampleRate;
+            Span.LengthMs = CeilDiv((Plan.EndSample - Plan.StartSample) * 1000, Info.SampleRate);
+        }
+        WriteID3v2(Output, Span);
+        const int64_t TagBytes = Output.Size();
         const TLayer3CutResult Cut =
             WriteLayer3Cut(Source, Info, Reference, &Frames, StartMs, EndMs, Output, Gain);
         GainReport = Cut.Gain;
         if (WantsID3v1Tag(Tag)) WriteID3v1Tag(Output, Tag);
-        TotalBytes = Output.Size();
+        TotalBytes = Output.Size() - TagBytes;
         Output.Commit();
         TotalMs = CeilDiv(Cut.Samples * 1000, Info.SampleRate);
         return true;
@@ -182,6 +195,11 @@ bool TKeshMP3::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& Ou
     int64_t FirstFrame = 0;
     int64_t EndFrame = 0;
     WholeFramesOf(StartMs, EndMs, FirstFrame, EndFrame);
+    const int64_t Lead = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
+    Span.StartMs = std::max<int64_t>(FirstFrame * Info.SamplesPerFrame - Lead, 0) * 1000 / Info.SampleRate;
+    Span.LengthMs =
+        std::max<int64_t>(EndFrame - FirstFrame, 0) * Info.SamplesPerFrame * 1000 / Info.SampleRate;
+    WriteID3v2(Output, Span);
     TFrameWalker Walker(Source, Info.AudioStart, Info.AudioEnd, Reference);
     TAudioFrame Frame;
     int64_t Copied = 0;
@@ -196,6 +214,19 @@ bool TKeshMP3::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& Ou
     Output.Commit();
     TotalMs = Copied * Info.SamplesPerFrame * 1000 / Info.SampleRate;
     return true;
+}
+
+void TKeshMP3::WriteID3v2(TOutputFile& Output, const TID3v2CutSpan& Span) {
+    if (!KeepID3v2) return;
+    if (!ID3v2.Problem().empty()) {
+        SaveNote = ID3v2.Problem();
+        return;
+    }
+    const TID3v2Rendered Tag = ID3v2.RenderForCut(Span, ID3v2Changes);
+    if (Tag.SourceBytes)
+        SaveNote =
+            "the ID3v2 tag could not be written again and is kept as the source's bytes, without its length";
+    if (!Tag.Bytes.empty()) Output.WriteAt(0, Tag.Bytes.data(), Tag.Bytes.size());
 }
 
 void TKeshMP3::WholeFramesOf(int32_t StartMs, int32_t EndMs, int64_t& FirstFrame, int64_t& EndFrame) const {

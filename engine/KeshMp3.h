@@ -8,11 +8,13 @@
 #include <string>
 
 #include "FrameIndex.h"
-#include "ID3v1Tag.h"
 #include "GainSettings.h"
+#include "ID3v1Tag.h"
+#include "ID3v2Tag.h"
 #include "MediaPlayer.h"
 
 class TSourceFile;
+class TOutputFile;
 
 struct TMp3DataInfo {
     std::string FileName;
@@ -60,6 +62,14 @@ public:
     TGainSettings Gain;
     // What the last SaveSegment's gain changed.
     TGainReport GainReport;
+    // The analysed file's ID3v2 tag, which every cut starts with.
+    TID3v2Source ID3v2;
+    // What SaveSegment does with that tag: keep it, with these fields changed, or leave it out.
+    bool KeepID3v2 = true;
+    TID3v2Changes ID3v2Changes;
+    // What the user should know about the last save's ID3v2 tag (left out as damaged,
+    // or written as the source's bytes); empty when nothing.
+    std::string SaveNote;
 
     void LoadFile(const std::string& FileName);
     bool SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& OutFileName, TID3v1Tag Tag,
@@ -76,6 +86,8 @@ private:
     void CountFrames(TSourceFile& Source);
     // The audio frames [FirstFrame, EndFrame) that a cut of whole frames takes.
     void WholeFramesOf(int32_t StartMs, int32_t EndMs, int64_t& FirstFrame, int64_t& EndFrame) const;
+    // Writes the kept ID3v2 tag for a cut of Span at the start of Output; sets SaveNote.
+    void WriteID3v2(TOutputFile& Output, const TID3v2CutSpan& Span);
 
     std::unique_ptr<TMediaPlayer> Player;
     // How far the player's clock runs behind the timeline, in ms: GStreamer takes a LAME

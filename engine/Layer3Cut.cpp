@@ -154,7 +154,9 @@ std::vector<TFrameBytes> RebuildFirstFrames(TSourceFile& File, const TLookAhead&
 // Writes the audio frames and keeps what the header frame tells of them.
 class TAudioWriter {
 public:
-    TAudioWriter(TOutputFile& Output, int64_t PlannedFrames) : Output(Output), PlannedFrames(PlannedFrames) {}
+    // Seek-table positions count from Base, where the header frame begins.
+    TAudioWriter(TOutputFile& Output, int64_t PlannedFrames, int64_t Base)
+        : Output(Output), PlannedFrames(PlannedFrames), Base(Base) {}
 
     void WriteOwn(const TFrameBytes& Frame, int32_t Bitrate) {
         Note(Bitrate, 1);
@@ -181,7 +183,7 @@ public:
         if (!Vbr)
             Vbr = Source.Index->BitratesDifferFrom(Source.File, Source.Reference, FirstBitrate, First.Index,
                                                    Last);
-        const int64_t OutputAtFirst = Output.Size();
+        const int64_t OutputAtFirst = Output.Size() - Base;
         while (NextEntry < 100 && SeekTableFrame(NextEntry, PlannedFrames) < Frames + Count) {
             const int64_t Index = First.Index + SeekTableFrame(NextEntry, PlannedFrames) - Frames;
             int64_t Offset = First.Offset;
@@ -211,12 +213,13 @@ private:
         else if (Bitrate != FirstBitrate)
             Vbr = true;
         while (NextEntry < 100 && SeekTableFrame(NextEntry, PlannedFrames) < Frames + Count)
-            Positions[static_cast<size_t>(NextEntry++)] = Output.Size();
+            Positions[static_cast<size_t>(NextEntry++)] = Output.Size() - Base;
         Frames += Count;
     }
 
     TOutputFile& Output;
     int64_t PlannedFrames;
+    int64_t Base;
     int32_t FirstBitrate = 0;
     int NextEntry = 0;
     std::array<int64_t, 100> Positions{};
@@ -294,9 +297,10 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
     const int32_t InfoBitrateIndex = ChooseBitrateIndex(Model, InfoFrameMinBytes(First), LeadingBitrateIndex);
     const std::array<uint8_t, 4> InfoHeader = HeaderLike(Model, InfoBitrateIndex);
     const std::vector<uint8_t> Placeholder(static_cast<size_t>(FrameBytesOf(InfoHeader)), 0);
-    Output.WriteAt(0, Placeholder.data(), Placeholder.size());
+    const int64_t InfoFrameAt = Output.Size(); // after an ID3v2 tag, when one leads
+    Output.WriteAt(InfoFrameAt, Placeholder.data(), Placeholder.size());
 
-    TAudioWriter Writer(Output, Plan.AudioFrames(Helper));
+    TAudioWriter Writer(Output, Plan.AudioFrames(Helper), InfoFrameAt);
     if (Helper) {
         TFrameHeader HelperHeader;
         DecodeFrameHeader(HelperFrame.data(), HelperHeader);
@@ -364,7 +368,7 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
     const int64_t Spf = Plan.SamplesPerFrame;
     Result.Samples =
         std::min(Plan.EndSample - Plan.StartSample, Writer.Frames * Spf - Delay - DecoderDelaySamples);
-    Result.Bytes = Output.Size();
+    Result.Bytes = Output.Size() - InfoFrameAt;
 
     TInfoFrameContent Content;
     Content.Vbr = Writer.Vbr;
@@ -377,14 +381,13 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
     Content.EncoderDelay = Delay;
     Content.EncoderPadding = static_cast<int32_t>(Writer.Frames * Spf - Delay - Result.Samples);
     const TFrameBytes Info = BuildInfoFrame(InfoHeader, Content);
-    Output.WriteAt(0, Info.data(), Info.size());
+    Output.WriteAt(InfoFrameAt, Info.data(), Info.size());
     Result.Gain = Gain.Report();
     return Result;
 }
 
-TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, const TFrameHeader& Reference,
-                                const TFrameIndex* Index, int64_t StartMs, int64_t EndMs, TOutputFile& Output,
-                                const TGainSettings& Gain) {
+TCutPlan PlanLayer3Cut(const TMp3DataInfo& Info, const TFrameHeader& Reference, int64_t StartMs,
+                       int64_t EndMs) {
     TCutSource Timeline;
     Timeline.SampleRate = Info.SampleRate;
     Timeline.SamplesPerFrame = Info.SamplesPerFrame;
@@ -393,7 +396,12 @@ TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, con
     Timeline.TotalSamples = Info.TotalSamples;
     Timeline.LengthMs = Info.Length;
     Timeline.SourceOffset = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
+    return PlanCut(Timeline, StartMs, EndMs);
+}
 
+TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, const TFrameHeader& Reference,
+                                const TFrameIndex* Index, int64_t StartMs, int64_t EndMs, TOutputFile& Output,
+                                const TGainSettings& Gain) {
     TLayer3CutSource Source{File, Info.AudioStart, Info.AudioEnd, Reference};
     Source.Gain = Gain;
     // An index of another file, or of this one before it changed, is no use.
@@ -407,5 +415,5 @@ TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, con
         Source.LameExtension = Lame.data();
         Source.Quality = Xing.Quality;
     }
-    return WriteLayer3Cut(Source, PlanCut(Timeline, StartMs, EndMs), Output);
+    return WriteLayer3Cut(Source, PlanLayer3Cut(Info, Reference, StartMs, EndMs), Output);
 }

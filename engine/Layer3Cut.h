@@ -31,9 +31,13 @@ struct TLayer3CutResult {
     TGainReport Gain;    // what the gain settings changed
 };
 
-// Writes the cut into Output, which must be empty. Writes nothing for an empty plan or
-// when the source has no frame at the plan's first one.
+// Writes the cut into Output after what it holds (nothing, or an ID3v2 tag). Writes nothing for an empty plan
+// or when the source has no frame at the plan's first one.
 TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& Plan, TOutputFile& Output);
+
+// The plan of a cut of the marks [StartMs, EndMs) on the timeline the analysis of Info set.
+TCutPlan PlanLayer3Cut(const TMp3DataInfo& Info, const TFrameHeader& Reference, int64_t StartMs,
+                       int64_t EndMs);
 
 // The cut of the marks [StartMs, EndMs) of the analysed file Info (Layer III with a
 // bitrate in its headers), on the timeline the analysis set: planned and written. Index,

@@ -9,6 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
   libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  libtag1-dev
   libgtest-dev libbenchmark-dev libxcb1-dev libxcb-xfixes0-dev
   libmpg123-dev libebur128-dev
   fonts-wine fonts-dejavu-core
