@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "KeshMp3.h"
 
@@ -101,6 +102,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             if (Line.Output.empty()) throw EUsageError(Option + " needs a file name");
         } else if (Option == "--force") {
             Flag(Line.Force);
+        } else if (Option == "--no-id3v2") {
+            bool Drop = false;
+            Flag(Drop);
+            Line.KeepID3v2 = false;
+        } else if (Line.Command == TCommand::Split && Option == "--at-chapters") {
+            Flag(Line.AtChapters);
         } else if (Line.Command == TCommand::Cut && Option == "--from") {
             if (FromGiven) throw EUsageError("--from given twice");
             Line.From = TimeOf(Option, Items.ValueOf(Option, Inline), false);
@@ -154,14 +161,18 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     if (Line.Command == TCommand::Cut) {
         if (!Line.To.End && Line.To.Ms <= Line.From.Ms) throw EUsageError("--to must lie after --from");
     } else {
-        if (Line.SplitAt.empty()) throw EUsageError("no split times given (--at)");
+        if (Line.AtChapters && !Line.SplitAt.empty())
+            throw EUsageError("--at and --at-chapters exclude each other");
+        if (Line.SplitAt.empty() && !Line.AtChapters)
+            throw EUsageError("no split times given (--at or --at-chapters)");
         for (size_t Index = 0; Index < Line.SplitAt.size(); ++Index) {
             if (Line.SplitAt[Index].Ms == 0) throw EUsageError("split times must lie after 0");
             if (Index > 0 && Line.SplitAt[Index].Ms <= Line.SplitAt[Index - 1].Ms)
                 throw EUsageError("split times must rise, \"" + FormatTimeMs(Line.SplitAt[Index].Ms) +
                                   "\" does not follow \"" + FormatTimeMs(Line.SplitAt[Index - 1].Ms) + "\"");
         }
-        CheckPattern(Line.Output, static_cast<int>(Line.SplitAt.size()) + 1);
+        // At chapters the count is known once the file is read.
+        CheckPattern(Line.Output, Line.AtChapters ? 2 : static_cast<int>(Line.SplitAt.size()) + 1);
     }
     if (Line.Tag.Track && Line.Tag.NumberTracks)
         throw EUsageError("--track and --number-tracks exclude each other");
@@ -173,9 +184,9 @@ void CheckPattern(const std::string& Pattern, int Count) {
     for (size_t Index = 0; Index < Pattern.size(); ++Index) {
         if (Pattern[Index] != '%') continue;
         const char Next = Index + 1 < Pattern.size() ? Pattern[Index + 1] : '\0';
-        if (Next != 'n' && Next != 'f' && Next != '%')
-            throw EUsageError("output pattern \"" + Pattern + "\": only %n, %f and %% may follow a %");
-        HasNumber = HasNumber || Next == 'n';
+        if (Next != 'n' && Next != 'f' && Next != 't' && Next != '%')
+            throw EUsageError("output pattern \"" + Pattern + "\": only %n, %f, %t and %% may follow a %");
+        HasNumber = HasNumber || Next == 'n' || Next == 't';
         ++Index;
     }
     if (Count > 1 && !HasNumber)
@@ -183,7 +194,30 @@ void CheckPattern(const std::string& Pattern, int Count) {
                           " pieces");
 }
 
-std::string PieceFileName(const std::string& Pattern, int Number, int Count, const std::string& SourceFile) {
+std::string SafeFileNamePart(const std::string& Text) {
+    std::string Safe;
+    for (const char Byte : Text) {
+        const auto Code = static_cast<unsigned char>(Byte);
+        const bool Refused = Code < 0x20 || Code == 0x7F ||
+                             std::string_view("/\\:*?\"<>|").find(Byte) != std::string_view::npos;
+        Safe += Refused ? '_' : Byte;
+    }
+    const size_t First = Safe.find_first_not_of(" .");
+    if (First == std::string::npos) return {};
+    Safe = Safe.substr(First, Safe.find_last_not_of(" .") - First + 1);
+    constexpr size_t MaxBytes = 200; // leaves room in a 255-byte name for the rest of the pattern
+    if (Safe.size() > MaxBytes) {
+        size_t End = MaxBytes;
+        while (End > 0 && (static_cast<unsigned char>(Safe[End]) & 0xC0) == 0x80)
+            --End; // not inside a UTF-8 sequence
+        Safe.resize(End);
+        Safe = Safe.substr(0, Safe.find_last_not_of(" .") + 1);
+    }
+    return Safe;
+}
+
+std::string PieceFileName(const std::string& Pattern, int Number, int Count, const std::string& SourceFile,
+                          const std::string& Title) {
     const std::string Width = std::to_string(Count);
     std::string Digits = std::to_string(Number);
     if (Digits.size() < Width.size()) Digits.insert(0, Width.size() - Digits.size(), '0');
@@ -192,7 +226,12 @@ std::string PieceFileName(const std::string& Pattern, int Number, int Count, con
     for (size_t Index = 0; Index < Pattern.size(); ++Index) {
         if (Pattern[Index] == '%' && Index + 1 < Pattern.size()) {
             const char Next = Pattern[++Index];
-            Name += Next == 'n' ? Digits : Next == 'f' ? Stem : std::string(1, Next);
+            if (Next == 't') {
+                const std::string Safe = SafeFileNamePart(Title);
+                Name += Safe.empty() ? Digits : Safe;
+            } else {
+                Name += Next == 'n' ? Digits : Next == 'f' ? Stem : std::string(1, Next);
+            }
         } else {
             Name += Pattern[Index];
         }

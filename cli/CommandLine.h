@@ -41,17 +41,27 @@ struct TCommandLine {
     std::string Output;             // cut: the file; split: the pattern
     bool Force = false;
     TTagOptions Tag;
-    TGainOptions Gain;     // cut, split: fades, volume, normalisation
-    bool Loudness = false; // info: measure loudness and peak (decodes the audio)
+    TGainOptions Gain;       // cut, split: fades, volume, normalisation
+    bool Loudness = false;   // info: measure loudness and peak (decodes the audio)
+    bool KeepID3v2 = true;   // cut, split: the source's ID3v2 tag starts each output
+    bool AtChapters = false; // split: at the starts of the source's chapters
 };
 
 // Reads the arguments after the program's name. Throws EUsageError.
 TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments);
 
 // A split piece's file name: %n is Number zero-padded to the digits of Count, %f the
-// source's name without folder and extension, %% a percent sign.
-std::string PieceFileName(const std::string& Pattern, int Number, int Count, const std::string& SourceFile);
+// source's name without folder and extension, %t the piece's title made safe for a file
+// name (its number when it has none), %% a percent sign.
+std::string PieceFileName(const std::string& Pattern, int Number, int Count, const std::string& SourceFile,
+                          const std::string& Title = {});
 
-// Whether the pattern is well formed (only %n, %f and %%) and names each piece apart
-// (holds %n when there is more than one piece). Throws EUsageError when not.
+// Text (UTF-8) as one part of a file name: no folder separators, no control characters
+// and none of the characters other systems refuse (\ : * ? " < > |), which become "_";
+// no blanks or dots at either end; at most 200 bytes, cut between characters. Empty
+// when nothing is left.
+std::string SafeFileNamePart(const std::string& Text);
+
+// Whether the pattern is well formed (only %n, %f, %t and %%) and names each piece apart
+// (holds %n, or %t, when there is more than one piece). Throws EUsageError when not.
 void CheckPattern(const std::string& Pattern, int Count);

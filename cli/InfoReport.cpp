@@ -82,7 +82,8 @@ std::string JsonString(const std::string& Text) {
     return Out + "\"";
 }
 
-std::string InfoText(const TMp3DataInfo& Info, const std::string& ChannelMode, int CodePage) {
+std::string InfoText(const TMp3DataInfo& Info, const TID3v2Source& ID3v2, const std::string& ChannelMode,
+                     int CodePage) {
     std::string Text = Info.FileName + "\n";
     const auto Line = [&Text](const char* Label, const std::string& Value) {
         char Padded[24];
@@ -102,7 +103,27 @@ std::string InfoText(const TMp3DataInfo& Info, const std::string& ChannelMode, i
         Line("Encoder delay:", std::to_string(Info.EncoderDelay) + " samples, padding " +
                                    std::to_string(Info.EncoderPadding) + " samples");
     Line("File size:", std::to_string(Info.FileSize) + " bytes");
-    Line("ID3v2 tag:", Info.ID3v2Size > 0 ? std::to_string(Info.ID3v2Size) + " bytes" : "none");
+    std::string TagLine = Info.ID3v2Size > 0 ? std::to_string(Info.ID3v2Size) + " bytes" : "none";
+    if (ID3v2.Present()) TagLine += ", version 2." + std::to_string(ID3v2.MajorVersion());
+    if (!ID3v2.Problem().empty()) TagLine += " (" + ID3v2.Problem() + ")";
+    Line("ID3v2 tag:", TagLine);
+    if (ID3v2.Present()) {
+        const TID3v2Fields& Fields = ID3v2.Fields();
+        for (const auto& [Label, Value] : {std::pair{"  Title:", &Fields.Title},
+                                           {"  Artist:", &Fields.Artist},
+                                           {"  Album:", &Fields.Album},
+                                           {"  Year:", &Fields.Year},
+                                           {"  Comment:", &Fields.Comment},
+                                           {"  Track:", &Fields.Track},
+                                           {"  Genre:", &Fields.Genre}})
+            if (!Value->empty()) Line(Label, *Value);
+        if (ID3v2.HasPicture()) Line("  Picture:", "yes");
+        int Number = 0;
+        for (const TID3v2Chapter& Chapter : ID3v2.Chapters())
+            Line(("  Chapter " + std::to_string(++Number) + ":").c_str(),
+                 FormatTimeMs(Chapter.StartMs) + " - " + FormatTimeMs(Chapter.EndMs) +
+                     (Chapter.Title.empty() ? "" : "  " + Chapter.Title));
+    }
     Line("APE tag:", Info.APESize > 0 ? std::to_string(Info.APESize) + " bytes" : "none");
     if (!HasTag(Info)) {
         Line("ID3v1 tag:", "none");
@@ -122,7 +143,8 @@ std::string InfoText(const TMp3DataInfo& Info, const std::string& ChannelMode, i
     return Text;
 }
 
-std::string InfoJson(const TMp3DataInfo& Info, const std::string& ChannelMode, int CodePage) {
+std::string InfoJson(const TMp3DataInfo& Info, const TID3v2Source& ID3v2, const std::string& ChannelMode,
+                     int CodePage) {
     std::string Json = "{";
     bool First = true;
     const auto Field = [&](const char* Name, const std::string& Value) {
@@ -153,6 +175,30 @@ std::string InfoJson(const TMp3DataInfo& Info, const std::string& ChannelMode, i
     Field("audio_start", Number(Info.AudioStart));
     Field("audio_end", Number(Info.AudioEnd));
     Field("id3v2_bytes", Number(Info.ID3v2Size));
+    if (!ID3v2.Present()) {
+        Field("id3v2", "null");
+    } else {
+        const TID3v2Fields& Fields = ID3v2.Fields();
+        std::string TagJson = "{\"version\":" + JsonString("2." + std::to_string(ID3v2.MajorVersion()));
+        TagJson += ",\"title\":" + JsonString(Fields.Title);
+        TagJson += ",\"artist\":" + JsonString(Fields.Artist);
+        TagJson += ",\"album\":" + JsonString(Fields.Album);
+        TagJson += ",\"year\":" + JsonString(Fields.Year);
+        TagJson += ",\"comment\":" + JsonString(Fields.Comment);
+        TagJson += ",\"track\":" + JsonString(Fields.Track);
+        TagJson += ",\"genre\":" + JsonString(Fields.Genre);
+        TagJson += ",\"has_picture\":" + Bool(ID3v2.HasPicture());
+        TagJson += ",\"chapters\":[";
+        bool FirstChapter = true;
+        for (const TID3v2Chapter& Chapter : ID3v2.Chapters()) {
+            if (!FirstChapter) TagJson += ",";
+            FirstChapter = false;
+            TagJson += "{\"start_ms\":" + Number(Chapter.StartMs) + ",\"end_ms\":" + Number(Chapter.EndMs) +
+                       ",\"title\":" + JsonString(Chapter.Title) + "}";
+        }
+        Field("id3v2", TagJson + "]}");
+    }
+    Field("id3v2_problem", ID3v2.Problem().empty() ? "null" : JsonString(ID3v2.Problem()));
     Field("ape_bytes", Number(Info.APESize));
     if (!HasTag(Info)) {
         Field("id3v1", "null");

@@ -2,6 +2,7 @@
 // stretch out of one, or splits one into pieces, without decoding or re-encoding.
 // Standard output carries only results; every failure is one line on standard error.
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -42,8 +43,10 @@ Cut MP3 files without decoding or re-encoding them.
   clipvane-cut cut FILE [--from TIME] [--to TIME] -o OUT [TAG OPTIONS] [--force]
       Write the stretch from --from (default 0) to --to (default end) to OUT.
   clipvane-cut split FILE --at TIME[,TIME...] -o PATTERN [TAG OPTIONS] [--force]
-      Cut the whole file at each time into consecutive pieces. In PATTERN, %n is the
-      piece's number (zero-padded), %f the source's name without extension, %% a %.
+  clipvane-cut split FILE --at-chapters -o PATTERN [TAG OPTIONS] [--force]
+      Cut the whole file at each time, or where each of its chapters starts, into
+      consecutive pieces. In PATTERN, %n is the piece's number (zero-padded), %f the
+      source's name without extension, %t the chapter's title, %% a %.
   clipvane-cut --help | --version
 
 TIME: seconds (90, 90.5), mm:ss[.fff], hh:mm:ss[.fff], or end (for --to).
@@ -55,10 +58,14 @@ global_gain is changed, in whole steps of about 1.5 dB):
   --normalize LUFS  bring each output's loudness nearest to LUFS (-16 podcasts,
                   -23 broadcast) without raising its peak over -1 dBFS
 
-Tag options (an ID3v1 tag is written only when one is given):
+Each output starts with the source's ID3v2 tag (its length, chapters and timed
+frames made to fit the output); --no-id3v2 leaves it out.
+Tag options (an ID3v1 tag is written only when one is given; they set the kept
+ID3v2 tag's fields too):
   --title TEXT  --artist TEXT  --album TEXT  --year TEXT  --comment TEXT
-  --track NUMBER  --genre NAME|NUMBER  --copy-tag (start from the source's tag)
+  --track NUMBER  --genre NAME|NUMBER  --copy-tag (start from the source's ID3v1 tag)
   --number-tracks (split: each piece's track is its number)
+  --no-id3v2
 
 --force replaces existing output files; the source is never overwritten.
 Exit status: 0 all done, 1 some file failed, 2 usage error.
@@ -66,6 +73,11 @@ Exit status: 0 all done, 1 some file failed, 2 usage error.
 
 void Report(const std::string& Name, const std::string& Reason) {
     std::cerr << "clipvane-cut: " << Name << ": " << Reason << std::endl;
+}
+
+// One line on standard error that does not fail the command.
+void Warn(const std::string& Name, const std::string& What) {
+    std::cerr << "clipvane-cut: " << Name << ": warning: " << What << std::endl;
 }
 
 // Analyses a file; false (after reporting why) when it cannot be read or is no MP3.
@@ -110,7 +122,7 @@ int RunInfo(const TCommandLine& Line) {
             }
         }
         if (Line.Json) {
-            std::string Json = InfoJson(Engine.Info, Mode, CodePage);
+            std::string Json = InfoJson(Engine.Info, Engine.ID3v2, Mode, CodePage);
             if (Line.Loudness) {
                 Json.pop_back(); // the closing brace
                 Json += ",\"loudness_lufs\":" + JsonDecibels(Loudness.IntegratedLufs) +
@@ -119,7 +131,7 @@ int RunInfo(const TCommandLine& Line) {
             std::cout << Json << '\n';
         } else {
             if (!FirstBlock) std::cout << '\n';
-            std::cout << InfoText(Engine.Info, Mode, CodePage);
+            std::cout << InfoText(Engine.Info, Engine.ID3v2, Mode, CodePage);
             if (Line.Loudness) {
                 const auto Value = [](double Decibels, const char* Unit) {
                     return std::isfinite(Decibels) ? JsonDecibels(Decibels) + " " + Unit
@@ -139,9 +151,18 @@ std::u32string Points(const std::optional<std::string>& Text) {
     return Text ? DecodeUtf8(*Text) : std::u32string();
 }
 
-// The tag for the outputs, or an all-zero record (no tag) when no tag option is given.
-// PieceNumber > 0 sets the track when tracks are numbered.
-TID3v1Tag TagFor(const TTagOptions& Options, const TMp3DataInfo& Source, int PieceNumber) {
+// One output of a command: its number among Count pieces (0 for a cut), and the
+// title of the chapter it holds when split at chapters.
+struct TPiece {
+    int Number = 0;
+    int Count = 0;
+    std::string ChapterTitle;
+};
+
+// The ID3v1 tag for an output, or an all-zero record (no tag) when no tag option is
+// given. A piece's number sets the track when tracks are numbered.
+TID3v1Tag TagFor(const TTagOptions& Options, const TMp3DataInfo& Source, const TPiece& Piece) {
+    const int PieceNumber = Piece.Number;
     if (!Options.Any()) return TID3v1Tag{};
     const bool Overrides = Options.Title || Options.Artist || Options.Album || Options.Year ||
                            Options.Comment || Options.Track || Options.GenreIndex || Options.NumberTracks;
@@ -152,6 +173,7 @@ TID3v1Tag TagFor(const TTagOptions& Options, const TMp3DataInfo& Source, int Pie
     const int CodePage = CodePageOfEnvironment();
     TTagTexts Texts;
     if (Options.CopyTag && SourceHasTag) Texts = TagTextsOf(Source.Tag, CodePage);
+    if (!Piece.ChapterTitle.empty()) Texts.Title = DecodeUtf8(Piece.ChapterTitle);
     if (Options.Title) Texts.Title = Points(Options.Title);
     if (Options.Artist) Texts.Artist = Points(Options.Artist);
     if (Options.Album) Texts.Album = Points(Options.Album);
@@ -161,6 +183,34 @@ TID3v1Tag TagFor(const TTagOptions& Options, const TMp3DataInfo& Source, int Pie
     if (Options.GenreIndex) Texts.GenreIndex = *Options.GenreIndex;
     if (Options.NumberTracks && PieceNumber > 0) Texts.Track = DecodeUtf8(std::to_string(PieceNumber));
     return BuildID3v1Tag(Texts, CodePage);
+}
+
+// What the tag options change in the kept ID3v2 tag: the same fields, text whole.
+TID3v2Changes ID3v2ChangesFor(const TTagOptions& Options, const TPiece& Piece) {
+    TID3v2Changes Changes;
+    if (!Piece.ChapterTitle.empty()) Changes.Title = Piece.ChapterTitle;
+    if (Options.Title) Changes.Title = Options.Title;
+    Changes.Artist = Options.Artist;
+    Changes.Album = Options.Album;
+    Changes.Year = Options.Year;
+    Changes.Comment = Options.Comment;
+    Changes.Track = Options.Track;
+    if (Options.GenreIndex) Changes.Genre = Genres[static_cast<size_t>(*Options.GenreIndex)];
+    if (Options.NumberTracks && Piece.Number > 0)
+        Changes.Track = std::to_string(Piece.Number) + "/" + std::to_string(Piece.Count);
+    return Changes;
+}
+
+// Writes one output with both tags; a note about the ID3v2 tag is told once per source.
+void WriteOutput(TKeshMP3& Engine, const TCommandLine& Line, int32_t StartMs, int32_t EndMs,
+                 const TPiece& Piece, const std::string& Name, bool& Warned) {
+    Engine.KeepID3v2 = Line.KeepID3v2;
+    Engine.ID3v2Changes = ID3v2ChangesFor(Line.Tag, Piece);
+    WriteCut(Engine, StartMs, EndMs, TagFor(Line.Tag, Engine.Info, Piece), Name, Line.Force);
+    if (!Engine.SaveNote.empty() && !Warned) {
+        Warn(Engine.Info.FileName, Engine.SaveNote);
+        Warned = true;
+    }
 }
 
 int32_t EngineMs(const TTimeWord& Time) {
@@ -223,8 +273,8 @@ int RunCut(const TCommandLine& Line) {
     try {
         CheckOutput(Line.Output, Source, Line.Force);
         SetGainFor(Engine, Line.Gain, Track.get(), EngineMs(Line.From), EngineMs(Line.To), Line.Output);
-        WriteCut(Engine, EngineMs(Line.From), EngineMs(Line.To), TagFor(Line.Tag, Engine.Info, 0),
-                 Line.Output, Line.Force);
+        bool Warned = false;
+        WriteOutput(Engine, Line, EngineMs(Line.From), EngineMs(Line.To), TPiece{}, Line.Output, Warned);
     } catch (const EOutputError& Error) {
         Report(Line.Output, Error.what());
         return ExitSomeFailed;
@@ -237,20 +287,61 @@ int RunCut(const TCommandLine& Line) {
     return ExitDone;
 }
 
+// Split times at the starts of the source's chapters (the first piece begins at 0
+// whatever the first chapter's start), with each piece's chapter title.
+bool ChapterSplits(const TKeshMP3& Engine, std::vector<TTimeWord>& SplitAt,
+                   std::vector<std::string>& Titles) {
+    const std::vector<TID3v2Chapter>& Chapters = Engine.ID3v2.Chapters();
+    if (Chapters.empty()) {
+        Report(Engine.Info.FileName,
+               Engine.ID3v2.Problem().empty() ? "has no chapters to split at" : Engine.ID3v2.Problem());
+        return false;
+    }
+    Titles.push_back(Chapters.front().Title);
+    for (size_t Index = 1; Index < Chapters.size(); ++Index) {
+        const int64_t StartMs = Chapters[Index].StartMs;
+        const int64_t LastMs = SplitAt.empty() ? 0 : SplitAt.back().Ms;
+        if (StartMs <= LastMs || StartMs >= Engine.Info.Length) continue; // one piece per start
+        SplitAt.push_back(TTimeWord{StartMs, false});
+        Titles.push_back(Chapters[Index].Title);
+    }
+    return true;
+}
+
 int RunSplit(const TCommandLine& Line) {
     const std::string& Source = Line.Files.front();
     TKeshMP3 Engine(std::make_unique<TNullMediaPlayer>());
     if (!Load(Engine, Source)) return ExitSomeFailed;
-    for (const TTimeWord& Time : Line.SplitAt)
+    std::vector<TTimeWord> SplitAt = Line.SplitAt;
+    std::vector<std::string> Titles;
+    if (Line.AtChapters && !ChapterSplits(Engine, SplitAt, Titles)) return ExitSomeFailed;
+    for (const TTimeWord& Time : SplitAt)
         if (!WithinAudio(Source, Engine.Info, Time, "split time")) return ExitSomeFailed;
 
     // Every output is checked before the first is written.
-    const int Count = static_cast<int>(Line.SplitAt.size()) + 1;
+    const int Count = static_cast<int>(SplitAt.size()) + 1;
+    try {
+        CheckPattern(Line.Output, Count);
+    } catch (const EUsageError& Error) {
+        Report(Source, Error.what());
+        return ExitUsage;
+    }
+    std::vector<TPiece> Pieces;
     std::vector<std::string> Names;
-    for (int Number = 1; Number <= Count; ++Number)
-        Names.push_back(PieceFileName(Line.Output, Number, Count, Source));
+    for (int Number = 1; Number <= Count; ++Number) {
+        TPiece Piece{Number, Count, Titles.empty() ? std::string() : Titles[static_cast<size_t>(Number - 1)]};
+        Names.push_back(PieceFileName(Line.Output, Number, Count, Source, Piece.ChapterTitle));
+        Pieces.push_back(std::move(Piece));
+    }
     bool Refused = false;
-    for (const std::string& Name : Names) {
+    for (size_t Index = 0; Index < Names.size(); ++Index) {
+        const std::string& Name = Names[Index];
+        if (std::find(Names.begin(), Names.begin() + static_cast<std::ptrdiff_t>(Index), Name) !=
+            Names.begin() + static_cast<std::ptrdiff_t>(Index)) {
+            Report(Name, "named for two pieces (chapters of the same title); put %n in the pattern");
+            Refused = true;
+            continue;
+        }
         try {
             CheckOutput(Name, Source, Line.Force);
         } catch (const EOutputError& Error) {
@@ -263,15 +354,15 @@ int RunSplit(const TCommandLine& Line) {
     if (!PrepareGain(Engine, Line.Gain, Source, Track)) return ExitSomeFailed;
 
     int Status = ExitDone;
+    bool Warned = false;
     for (int Index = 0; Index < Count; ++Index) {
-        const TTimeWord From = Index == 0 ? TTimeWord{} : Line.SplitAt[static_cast<size_t>(Index - 1)];
-        const TTimeWord To =
-            Index + 1 < Count ? Line.SplitAt[static_cast<size_t>(Index)] : TTimeWord{0, true};
+        const TTimeWord From = Index == 0 ? TTimeWord{} : SplitAt[static_cast<size_t>(Index - 1)];
+        const TTimeWord To = Index + 1 < Count ? SplitAt[static_cast<size_t>(Index)] : TTimeWord{0, true};
         const std::string& Name = Names[static_cast<size_t>(Index)];
         try {
             SetGainFor(Engine, Line.Gain, Track.get(), EngineMs(From), EngineMs(To), Name);
-            WriteCut(Engine, EngineMs(From), EngineMs(To), TagFor(Line.Tag, Engine.Info, Index + 1), Name,
-                     Line.Force);
+            WriteOutput(Engine, Line, EngineMs(From), EngineMs(To), Pieces[static_cast<size_t>(Index)], Name,
+                        Warned);
         } catch (const EOutputError& Error) {
             Report(Name, Error.what());
             Status = ExitSomeFailed;
