@@ -1,7 +1,7 @@
 // Measures the engine on large synthetic files (128 kbit/s, 44100 Hz, stereo frames):
 // SaveSegment of the whole file and of its last minute, each against cp of the same
-// file in the same run, LoadFile with a stand-in player and with the GStreamer player,
-// and peak memory of a child process that analyses and cuts a 1-hour and a 10-hour file.
+// file in the same run, LoadFile, and peak memory of a child process that analyses and
+// cuts a 1-hour and a 10-hour file.
 //
 // Usage: clipvane_bench [folder]   (default: $TMPDIR or /tmp; needs about 1.3 GB there)
 
@@ -22,8 +22,7 @@
 #include <unistd.h>
 
 #include "BenchFile.h"
-#include "KeshMp3.h"
-#include "StandInPlayer.h"
+#include "Mp3Analysis.h"
 
 extern char** environ;
 
@@ -57,11 +56,7 @@ double Median(std::vector<double> Values) {
     return Values[Values.size() / 2];
 }
 
-TKeshMP3 MakeEngine(const std::string& FileName, int32_t LengthMs) {
-    return TKeshMP3(std::make_unique<TStandInPlayer>(LengthMs), FileName);
-}
-
-bool Save(TKeshMP3& Engine, int32_t StartMs, int32_t EndMs, const std::string& Out) {
+bool Save(TMp3Analysis& Engine, int32_t StartMs, int32_t EndMs, const std::string& Out) {
     int64_t TotalBytes = 0;
     int64_t TotalMs = 0;
     return Engine.SaveSegment(StartMs, EndMs, Out, TID3v1Tag{}, TotalBytes, TotalMs);
@@ -92,7 +87,7 @@ void CompareWithCp(const char* What, const std::string& Source, const std::strin
 long PeakKilobytes(const std::string& Source, int32_t LengthMs, const std::string& Folder) {
     const pid_t Child = fork();
     if (Child == 0) {
-        TKeshMP3 Engine = MakeEngine(Source, LengthMs);
+        TMp3Analysis Engine(Source);
         const bool Ok = Engine.Info.Valid && Save(Engine, 0, LengthMs, Folder + "/rss-out.mp3") &&
                         Save(Engine, LengthMs - 60000, LengthMs, Folder + "/rss-out.mp3");
         _exit(Ok ? 0 : 1);
@@ -129,7 +124,7 @@ int main(int argc, char** argv) {
     RunCp(OneHour, Folder + "/warm.mp3");
     std::filesystem::remove(Folder + "/warm.mp3");
 
-    TKeshMP3 Engine = MakeEngine(OneHour, OneHourMs);
+    TMp3Analysis Engine(OneHour);
     CompareWithCp("SaveSegment, whole 1 h file", OneHour, Folder,
                   [&](const std::string& Out) { Save(Engine, 0, OneHourMs, Out); });
     CompareWithCp("SaveSegment, last minute of 1 h", OneHour, Folder,
@@ -138,16 +133,7 @@ int main(int argc, char** argv) {
     std::vector<double> LoadSeconds;
     for (int Round = 0; Round < Rounds; ++Round)
         LoadSeconds.push_back(SecondsOf([&] { Engine.LoadFile(OneHour); }));
-    std::printf("%-34s %8.3f ms\n", "LoadFile, 1 h file (stand-in player)", Median(LoadSeconds) * 1000);
-
-    // The play length included: the GStreamer player opens the file and reports its
-    // length (to a silent sink, so that no sound device is needed).
-    TKeshMP3 Playing(CreateGstMediaPlayer("fakesink"));
-    std::vector<double> RealLoadSeconds;
-    for (int Round = 0; Round < Rounds; ++Round)
-        RealLoadSeconds.push_back(SecondsOf([&] { Playing.LoadFile(OneHour); }));
-    std::printf("%-34s %8.3f ms   length %lld ms (frames: %d ms)\n", "LoadFile, 1 h file (GStreamer)",
-                Median(RealLoadSeconds) * 1000, static_cast<long long>(Playing.Info.Length), OneHourMs);
+    std::printf("%-34s %8.3f ms\n", "LoadFile, 1 h file", Median(LoadSeconds) * 1000);
 
     const long OneHourPeak = PeakKilobytes(OneHour, OneHourMs, Folder);
     const long TenHoursPeak = PeakKilobytes(TenHours, TenHoursMs, Folder);

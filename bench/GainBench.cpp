@@ -22,10 +22,9 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
-#include "KeshMp3.h"
 #include "Loudness.h"
+#include "Mp3Analysis.h"
 #include "Mp3Header.h"
-#include "StandInPlayer.h"
 
 extern char** environ;
 
@@ -82,7 +81,7 @@ void WriteHourFile(const std::string& FileName, int Hours) {
         Out.write(reinterpret_cast<const char*>(Audio.data()), static_cast<std::streamsize>(Audio.size()));
 }
 
-TTimes TimeCut(TKeshMP3& Engine, const TGainSettings& Gain, const std::string& Out) {
+TTimes TimeCut(TMp3Analysis& Engine, const TGainSettings& Gain, const std::string& Out) {
     std::vector<TTimes> Times;
     Engine.Gain = Gain;
     for (int Round = 0; Round < Rounds; ++Round) {
@@ -135,7 +134,7 @@ int main(int argc, char** argv) {
     WriteHourFile(Hour, 1);
     std::printf("1 h of 64 kbit/s stereo Layer III: %.1f MB\n\n", std::filesystem::file_size(Hour) / 1e6);
 
-    TKeshMP3 Engine(std::make_unique<TStandInPlayer>(1000), Hour);
+    TMp3Analysis Engine(Hour);
     const std::string Out = Folder + "/out.mp3";
     const TTimes Plain = TimeCut(Engine, {}, Out);
     const TTimes Fades = TimeCut(Engine, {0, 5.0, 5.0}, Out);

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "KeshMp3.h"
+#include "Mp3Types.h"
 
 namespace {
 

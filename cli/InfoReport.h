@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "KeshMp3.h"
+#include "ID3v2Tag.h"
+#include "Mp3Types.h"
 
 // The channel mode of the first audio frame ("stereo", "joint stereo", "dual channel",
 // "mono"), read from the file; Info must describe a valid file.

@@ -91,7 +91,7 @@ void CheckOutput(const std::string& OutFileName, const std::string& SourceFileNa
     if (!Force) throw EOutputError("file exists; --force replaces it");
 }
 
-void WriteCut(TKeshMP3& Engine, int32_t StartMs, int32_t EndMs, const TID3v1Tag& Tag,
+void WriteCut(TMp3Analysis& Engine, int32_t StartMs, int32_t EndMs, const TID3v1Tag& Tag,
               const std::string& OutFileName, bool Force) {
     TTemporaryFile Temporary(OutFileName);
     int64_t TotalBytes = 0;

@@ -19,8 +19,7 @@
 #include "CutPlan.h"
 #include "GainOptions.h"
 #include "InfoReport.h"
-#include "KeshMp3.h"
-#include "NullMediaPlayer.h"
+#include "Mp3Analysis.h"
 #include "SafeOutput.h"
 
 #ifndef CLIPVANE_VERSION
@@ -81,7 +80,7 @@ void Warn(const std::string& Name, const std::string& What) {
 }
 
 // Analyses a file; false (after reporting why) when it cannot be read or is no MP3.
-bool Load(TKeshMP3& Engine, const std::string& FileName) {
+bool Load(TMp3Analysis& Engine, const std::string& FileName) {
     struct stat Status {};
     if (::stat(FileName.c_str(), &Status) == 0 && S_ISDIR(Status.st_mode)) {
         Report(FileName, "is a folder");
@@ -102,7 +101,7 @@ bool Load(TKeshMP3& Engine, const std::string& FileName) {
 
 int RunInfo(const TCommandLine& Line) {
     const int CodePage = CodePageOfEnvironment();
-    TKeshMP3 Engine(std::make_unique<TNullMediaPlayer>());
+    TMp3Analysis Engine;
     int Status = ExitDone;
     bool FirstBlock = true;
     for (const std::string& FileName : Line.Files) {
@@ -202,7 +201,7 @@ TID3v2Changes ID3v2ChangesFor(const TTagOptions& Options, const TPiece& Piece) {
 }
 
 // Writes one output with both tags; a note about the ID3v2 tag is told once per source.
-void WriteOutput(TKeshMP3& Engine, const TCommandLine& Line, int32_t StartMs, int32_t EndMs,
+void WriteOutput(TMp3Analysis& Engine, const TCommandLine& Line, int32_t StartMs, int32_t EndMs,
                  const TPiece& Piece, const std::string& Name, bool& Warned) {
     Engine.KeepID3v2 = Line.KeepID3v2;
     Engine.ID3v2Changes = ID3v2ChangesFor(Line.Tag, Piece);
@@ -229,7 +228,7 @@ bool WithinAudio(const std::string& FileName, const TMp3DataInfo& Info, const TT
 
 // Before the outputs: the rounding of --gain, and for --normalize the loudness of the
 // whole timeline (one decode). False, after reporting why, when it cannot be measured.
-bool PrepareGain(const TKeshMP3& Engine, const TGainOptions& Options, const std::string& Source,
+bool PrepareGain(const TMp3Analysis& Engine, const TGainOptions& Options, const std::string& Source,
                  std::unique_ptr<TLoudnessTrack>& Track) {
     if (const std::string Note = GainRoundingNote(Options); !Note.empty())
         std::cerr << "clipvane-cut: " << Note << std::endl;
@@ -245,8 +244,8 @@ bool PrepareGain(const TKeshMP3& Engine, const TGainOptions& Options, const std:
 
 // The engine's gain for the output Name of [StartMs, EndMs): the options' fades and
 // steps, or the steps that normalise that stretch.
-void SetGainFor(TKeshMP3& Engine, const TGainOptions& Options, const TLoudnessTrack* Track, int32_t StartMs,
-                int32_t EndMs, const std::string& Name) {
+void SetGainFor(TMp3Analysis& Engine, const TGainOptions& Options, const TLoudnessTrack* Track,
+                int32_t StartMs, int32_t EndMs, const std::string& Name) {
     Engine.Gain = GainSettingsOf(Options);
     if (!Options.NormalizeLufs || Track == nullptr) return;
     const int32_t Rate = Engine.Info.SampleRate;
@@ -259,13 +258,13 @@ void SetGainFor(TKeshMP3& Engine, const TGainOptions& Options, const TLoudnessTr
 }
 
 // What the gain of the output just written left undone.
-void ReportGain(const TKeshMP3& Engine, const std::string& Name) {
+void ReportGain(const TMp3Analysis& Engine, const std::string& Name) {
     if (const std::string Note = GainReportNote(Engine.GainReport); !Note.empty()) Report(Name, Note);
 }
 
 int RunCut(const TCommandLine& Line) {
     const std::string& Source = Line.Files.front();
-    TKeshMP3 Engine(std::make_unique<TNullMediaPlayer>());
+    TMp3Analysis Engine;
     if (!Load(Engine, Source)) return ExitSomeFailed;
     if (!WithinAudio(Source, Engine.Info, Line.From, "--from")) return ExitSomeFailed;
     std::unique_ptr<TLoudnessTrack> Track;
@@ -289,7 +288,7 @@ int RunCut(const TCommandLine& Line) {
 
 // Split times at the starts of the source's chapters (the first piece begins at 0
 // whatever the first chapter's start), with each piece's chapter title.
-bool ChapterSplits(const TKeshMP3& Engine, std::vector<TTimeWord>& SplitAt,
+bool ChapterSplits(const TMp3Analysis& Engine, std::vector<TTimeWord>& SplitAt,
                    std::vector<std::string>& Titles) {
     const std::vector<TID3v2Chapter>& Chapters = Engine.ID3v2.Chapters();
     if (Chapters.empty()) {
@@ -310,7 +309,7 @@ bool ChapterSplits(const TKeshMP3& Engine, std::vector<TTimeWord>& SplitAt,
 
 int RunSplit(const TCommandLine& Line) {
     const std::string& Source = Line.Files.front();
-    TKeshMP3 Engine(std::make_unique<TNullMediaPlayer>());
+    TMp3Analysis Engine;
     if (!Load(Engine, Source)) return ExitSomeFailed;
     std::vector<TTimeWord> SplitAt = Line.SplitAt;
     std::vector<std::string> Titles;

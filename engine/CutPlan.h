@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "KeshMp3.h" // DecoderDelaySamples
+#include "Mp3Types.h" // DecoderDelaySamples
 
 struct TCutSource {
     int32_t SampleRate = 0;

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "FileStreams.h"
-#include "KeshMp3.h"
+#include "Mp3Types.h"
 #include "Mp3Header.h"
 
 struct TAudioFrame {

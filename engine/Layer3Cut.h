@@ -11,7 +11,7 @@
 #include "FileStreams.h"
 #include "FrameIndex.h"
 #include "GainPlan.h"
-#include "KeshMp3.h"
+#include "Mp3Types.h"
 #include "Mp3Header.h"
 
 struct TLayer3CutSource {

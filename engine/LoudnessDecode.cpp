@@ -14,8 +14,8 @@
 #include <mpg123.h>
 #include <unistd.h>
 
-#include "KeshMp3.h"
 #include "Loudness.h"
+#include "Mp3Types.h"
 
 namespace {
 

@@ -14,8 +14,7 @@
 #include <unistd.h>
 
 #include "FileStreams.h"
-#include "KeshMp3.h"
-#include "StandInPlayer.h"
+#include "Mp3Analysis.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ void WriteInput(const std::string& FileName, const uint8_t* Data, size_t Size) {
     std::fclose(File);
 }
 
-void CheckCut(TKeshMP3& Engine, int32_t StartMs, int32_t EndMs, const TID3v1Tag& Tag,
+void CheckCut(TMp3Analysis& Engine, int32_t StartMs, int32_t EndMs, const TID3v1Tag& Tag,
               const std::string& Out) {
     int64_t TotalBytes = -1;
     int64_t TotalMs = -1;
@@ -71,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::string Out = Folder() + "/out.mp3";
     WriteInput(In, Data, Size);
 
-    TKeshMP3 Engine(std::make_unique<TStandInPlayer>(1000));
+    TMp3Analysis Engine;
     Engine.LoadFile(In);
 
     TID3v1Tag Tag{};

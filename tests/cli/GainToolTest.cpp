@@ -7,9 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "KeshMp3.h"
 #include "Loudness.h"
-#include "NullMediaPlayer.h"
+#include "Mp3Analysis.h"
 #include "ToolRunner.h"
 
 namespace {
@@ -22,7 +21,7 @@ protected:
     std::string Path(const std::string& Name) const { return Folder + "/" + Name; }
 
     static TLoudness LoudnessOf(const std::string& FileName) {
-        TKeshMP3 Engine(std::make_unique<TNullMediaPlayer>(), FileName);
+        TMp3Analysis Engine(FileName);
         return MeasureLoudness(Engine.Info)->Whole();
     }
 

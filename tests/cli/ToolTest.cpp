@@ -9,9 +9,8 @@
 
 #include <sys/stat.h>
 
-#include "KeshMp3.h"
-#include "NullMediaPlayer.h"
 #include "ID3v1Tag.h"
+#include "Mp3Analysis.h"
 #include "ToolRunner.h"
 
 namespace {
@@ -32,7 +31,7 @@ protected:
     // The engine's own cut of Source, as the window's Save makes it.
     std::string EngineCut(const std::string& Source, int32_t StartMs, int32_t EndMs,
                           const TID3v1Tag& Tag) const {
-        TKeshMP3 Engine(std::make_unique<TNullMediaPlayer>(), Source);
+        TMp3Analysis Engine(Source);
         int64_t TotalBytes = 0;
         int64_t TotalMs = 0;
         EXPECT_TRUE(Engine.SaveSegment(StartMs, EndMs, Path("engine.mp3"), Tag, TotalBytes, TotalMs));
@@ -188,7 +187,7 @@ TEST_F(CutTool, CutWritesTheEnginesOwnBytes) {
 
 TEST_F(CutTool, CopyTagTakesTheSourcesTagAndNumberTracksNumbersThePieces) {
     const std::string Source = DataFile("mpeg1-44k-stereo-id3v1.mp3");
-    TKeshMP3 Engine(std::make_unique<TNullMediaPlayer>(), Source);
+    TMp3Analysis Engine(Source);
     ASSERT_EQ(RunTool({"cut", Source, "--copy-tag", "-o", "copy.mp3"}, Folder).ExitStatus, 0);
     EXPECT_EQ(ReadWholeFile(Path("copy.mp3")), EngineCut(Source, 0, INT32_MAX, Engine.Info.Tag));
 
@@ -197,7 +196,7 @@ TEST_F(CutTool, CopyTagTakesTheSourcesTagAndNumberTracksNumbersThePieces) {
             .ExitStatus,
         0);
     for (const int Number : {1, 2}) {
-        const TKeshMP3 Piece(std::make_unique<TNullMediaPlayer>(), Path(std::to_string(Number) + ".mp3"));
+        const TMp3Analysis Piece(Path(std::to_string(Number) + ".mp3"));
         EXPECT_EQ(Piece.Info.Tag.Track, Number);
         EXPECT_STREQ(Piece.Info.Tag.Title, "Chirp");
         EXPECT_STREQ(Piece.Info.Tag.Artist, "Clipvane Tests");

@@ -1,0 +1,240 @@
+#include "Mp3Analysis.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include <sys/stat.h>
+
+#include "AudioLayout.h"
+#include "FileStreams.h"
+#include "FrameWalker.h"
+#include "LameHeader.h"
+#include "Layer3Cut.h"
+#include "Mp3Header.h"
+
+namespace {
+
+bool IsRegularFile(const std::string& FileName) {
+    struct stat Status {};
+    return !FileName.empty() && ::stat(FileName.c_str(), &Status) == 0 && S_ISREG(Status.st_mode);
+}
+
+// Whether OutFileName names the source itself: the same inode when it exists, else the
+// same path once links and dots are resolved. Creating the output would truncate it.
+bool NamesSource(const std::string& OutFileName, const TSourceFile& Source, const std::string& SourceName) {
+    struct stat Status {};
+    if (::stat(OutFileName.c_str(), &Status) == 0)
+        return Status.st_dev == Source.Device() && Status.st_ino == Source.Inode();
+    std::error_code OutError;
+    std::error_code SourceError;
+    const auto OutPath = std::filesystem::weakly_canonical(OutFileName, OutError);
+    const auto SourcePath = std::filesystem::weakly_canonical(SourceName, SourceError);
+    return !OutError && !SourceError && OutPath == SourcePath;
+}
+
+// Ceil(Numerator / Denominator) for a positive denominator and a numerator of either sign.
+int64_t CeilDiv(int64_t Numerator, int64_t Denominator) {
+    return Numerator >= 0 ? (Numerator + Denominator - 1) / Denominator : -(-Numerator / Denominator);
+}
+
+} // namespace
+
+TMp3Analysis::TMp3Analysis(const std::string& FileName) {
+    if (IsRegularFile(FileName)) LoadFile(FileName);
+}
+
+void TMp3Analysis::LoadFile(const std::string& FileName) {
+    Info = TMp3DataInfo{};
+    Info.FileName = FileName;
+    ID3v2.Reset();
+    PlayerLag = 0;
+    Frames.Reset();
+
+    TSourceFile Source(FileName);
+    Info.FileSize = Source.Size();
+    AnalyseAudio(Source);
+    if (Info.Valid) CountFrames(Source);
+    if (Info.Valid && Info.ID3v2Size > 0) ID3v2.Read(Source, Info.ID3v2Size);
+}
+
+void TMp3Analysis::AnalyseAudio(TSourceFile& Source) {
+    TLeadingTags Leading;
+    const bool AudioFollows = ReadLeadingTags(Source, Leading);
+    Info.ID3v2Size = Leading.ID3v2Size;
+    Info.ZeroPadding = Leading.ZeroPadding;
+    if (!AudioFollows) return;
+
+    const TTrailingTags Trailing = ReadTrailingTags(Source, Leading.AudioStart);
+    TFrameHeader Header;
+    int64_t FrameStart = 0;
+    if (!FindFirstFrame(Source, Leading.AudioStart, Trailing.AudioEnd, FrameStart, Header)) return;
+
+    Info.Version = Header.Version;
+    Info.Layer = Header.Layer;
+    Info.Bitrate = Header.Bitrate;
+    Info.SampleRate = Header.SampleRate;
+    Info.Padding = Header.Padding;
+    Info.Mono = Header.Mono;
+    Info.FrameSize = Header.FrameBytes;
+    Info.SamplesPerFrame = Header.SamplesPerFrame;
+    Info.AudioStart = FrameStart;
+    Info.AudioEnd = Trailing.AudioEnd;
+    Info.ID3v1Size = Trailing.ID3v1Size;
+    Info.APESize = Trailing.APESize;
+
+    uint8_t At36[4];
+    uint8_t AtInfoOffset[4];
+    const bool Has36 = Source.ReadAt(FrameStart + 36, At36, 4) == 4;
+    const bool HasInfoOffset = Source.ReadAt(FrameStart + Header.InfoTagOffset, AtInfoOffset, 4) == 4;
+    Info.Xing = IsInfoTagMarker(Has36 ? At36 : nullptr, HasInfoOffset ? AtInfoOffset : nullptr);
+    Info.Valid = true;
+
+    uint8_t Tag[ID3v1TagBytes];
+    if (Info.ID3v1Size == ID3v1TagBytes &&
+        Source.ReadAt(Info.FileSize - ID3v1TagBytes, Tag, sizeof Tag) == sizeof Tag)
+        Info.Tag = ParseID3v1Tag(Tag);
+}
+
+void TMp3Analysis::CountFrames(TSourceFile& Source) {
+    TFrameHeader Reference;
+    if (!ReadReferenceHeader(Source, Info, Reference)) return;
+    if (Reference.FrameBytes > 0)
+        Frames.Reserve((Info.AudioEnd - Info.AudioStart) / Reference.FrameBytes + 1);
+    TFrameWalker Walker(Source, Info.AudioStart, Info.AudioEnd, Reference);
+    TAudioFrame Frame;
+    int64_t AudioBytes = 0;
+    int32_t FirstBitrate = -1;
+    while (Walker.Next(Frame)) {
+        Frames.Add(Frame.Offset, Frame.Bytes, Frame.Header.Bitrate);
+        ++Info.AudioFrames;
+        AudioBytes += Frame.Bytes;
+        if (FirstBitrate < 0) FirstBitrate = Frame.Header.Bitrate;
+        if (Frame.Header.Bitrate != FirstBitrate) Info.VariableBitrate = true;
+    }
+    const int64_t FrameSamples = Info.AudioFrames * Info.SamplesPerFrame;
+    // kbit/s = bits / seconds / 1000, rounded to the nearest.
+    Info.AverageBitrate = FrameSamples > 0
+                              ? static_cast<int32_t>((AudioBytes * 8 * Info.SampleRate + FrameSamples * 500) /
+                                                     (FrameSamples * 1000))
+                              : Info.Bitrate;
+
+    TXingHeader Xing;
+    if (Info.Xing && ReadXingHeader(Source, Info.AudioStart, Reference, Xing) && Xing.HasLame) {
+        if ((Xing.Flags & XingFramesFlag) && Xing.Frames == Info.AudioFrames &&
+            int64_t{Xing.EncoderDelay} + Xing.EncoderPadding < FrameSamples) {
+            Info.LameHeader = true;
+            Info.EncoderDelay = Xing.EncoderDelay;
+            Info.EncoderPadding = Xing.EncoderPadding;
+        } else {
+            // Counts that do not hold (joined or cut files): the player still skips the
+            // delay at the start, which the timeline keeps.
+            PlayerLag = ((int64_t{Xing.EncoderDelay} + DecoderDelaySamples) * 1000 + Info.SampleRate / 2) /
+                        Info.SampleRate;
+        }
+    }
+    Info.TotalSamples = FrameSamples - Info.EncoderDelay - Info.EncoderPadding;
+    // Rounded up, so that an end mark at the length takes every sample.
+    Info.Length = CeilDiv(Info.TotalSamples * 1000, Info.SampleRate);
+}
+
+bool TMp3Analysis::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& OutFileName, TID3v1Tag Tag,
+                               int64_t& TotalBytes, int64_t& TotalMs) {
+    TotalBytes = 0;
+    TotalMs = 0;
+    SaveNote.clear();
+    if (!Info.Valid || !IsRegularFile(Info.FileName)) return false;
+
+    TSourceFile Source(Info.FileName);
+    if (NamesSource(OutFileName, Source, Info.FileName)) return false;
+    TFrameHeader Reference;
+    if (!ReadReferenceHeader(Source, Info, Reference)) return false;
+    GainReport = {};
+    if (Gain.Any() && !GainRefusal(Reference).empty()) throw EGainRefused(GainRefusal(Reference));
+    TOutputFile Output;
+    if (!Output.Create(OutFileName)) return false;
+
+    TID3v2CutSpan Span;
+    Span.SampleRate = Info.SampleRate;
+    Span.SamplesPerFrame = Info.SamplesPerFrame;
+    if (Info.Layer == 3 && Reference.BitrateIndex != 0) {
+        // Sample-exact: a header frame with the cut's own delay and padding, and what
+        // the first frames need of the frames before them.
+        const TCutPlan Plan = PlanLayer3Cut(Info, Reference, StartMs, EndMs);
+        if (!Plan.Empty) {
+            Span.StartMs = Plan.StartSample * 1000 / Info.SampleRate;
+            Span.LengthMs = CeilDiv((Plan.EndSample - Plan.StartSample) * 1000, Info.SampleRate);
+        }
+        WriteID3v2(Output, Span);
+        const int64_t TagBytes = Output.Size();
+        const TLayer3CutResult Cut =
+            WriteLayer3Cut(Source, Info, Reference, &Frames, StartMs, EndMs, Output, Gain);
+        GainReport = Cut.Gain;
+        if (WantsID3v1Tag(Tag)) WriteID3v1Tag(Output, Tag);
+        TotalBytes = Output.Size() - TagBytes;
+        Output.Commit();
+        TotalMs = CeilDiv(Cut.Samples * 1000, Info.SampleRate);
+        return true;
+    }
+
+    int64_t FirstFrame = 0;
+    int64_t EndFrame = 0;
+    WholeFramesOf(StartMs, EndMs, FirstFrame, EndFrame);
+    const int64_t Lead = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
+    Span.StartMs = std::max<int64_t>(FirstFrame * Info.SamplesPerFrame - Lead, 0) * 1000 / Info.SampleRate;
+    Span.LengthMs =
+        std::max<int64_t>(EndFrame - FirstFrame, 0) * Info.SamplesPerFrame * 1000 / Info.SampleRate;
+    WriteID3v2(Output, Span);
+    TFrameWalker Walker(Source, Info.AudioStart, Info.AudioEnd, Reference);
+    TAudioFrame Frame;
+    int64_t Copied = 0;
+    while (FirstFrame < EndFrame && Walker.Next(Frame) && Frame.Index < EndFrame) {
+        if (Frame.Index < FirstFrame) continue;
+        Output.AppendFrom(Source, Frame.Offset, Frame.Bytes);
+        TotalBytes += Frame.Bytes;
+        ++Copied;
+    }
+
+    if (WantsID3v1Tag(Tag)) WriteID3v1Tag(Output, Tag);
+    Output.Commit();
+    TotalMs = Copied * Info.SamplesPerFrame * 1000 / Info.SampleRate;
+    return true;
+}
+
+void TMp3Analysis::WriteID3v2(TOutputFile& Output, const TID3v2CutSpan& Span) {
+    if (!KeepID3v2) return;
+    if (!ID3v2.Problem().empty()) {
+        SaveNote = ID3v2.Problem();
+        return;
+    }
+    const TID3v2Rendered Tag = ID3v2.RenderForCut(Span, ID3v2Changes);
+    if (Tag.SourceBytes)
+        SaveNote =
+            "the ID3v2 tag could not be written again and is kept as the source's bytes, without its length";
+    if (!Tag.Bytes.empty()) Output.WriteAt(0, Tag.Bytes.data(), Tag.Bytes.size());
+}
+
+void TMp3Analysis::WholeFramesOf(int32_t StartMs, int32_t EndMs, int64_t& FirstFrame,
+                                 int64_t& EndFrame) const {
+    // Frame k holds the timeline's samples from k * SamplesPerFrame - Lead: the timeline
+    // begins where a gapless decoder's output does, after the encoder's delay and the
+    // decoder's own 529 samples when a LAME header gives the delay.
+    const int64_t Lead = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
+    const int64_t FrameUnits = int64_t{Info.SamplesPerFrame} * 1000; // samples times 1000 per ms
+    const int64_t Rate = Info.SampleRate;
+    // The first frame that starts at or after the start mark; a start mark inside a
+    // frame leaves that frame out.
+    FirstFrame = StartMs > 0 ? CeilDiv(int64_t{StartMs} * Rate + Lead * 1000, FrameUnits) : 0;
+    // Widened, so that marks far apart cannot wrap around into a negative span.
+    const int64_t SpanMs = int64_t{EndMs} - StartMs;
+    if (SpanMs <= 0) {
+        EndFrame = FirstFrame;
+    } else if (EndMs >= Info.Length) {
+        EndFrame = Info.AudioFrames; // an end mark at the length takes every frame to the end
+    } else {
+        // Frames from the first one until their duration reaches the span; from the
+        // start of the audio, the frames that the lead pushes the span into too.
+        EndFrame = FirstFrame + CeilDiv(SpanMs * Rate + (StartMs > 0 ? 0 : Lead * 1000), FrameUnits);
+    }
+    EndFrame = std::min(EndFrame, Info.AudioFrames);
+}

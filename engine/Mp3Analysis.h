@@ -1,0 +1,63 @@
+#pragma once
+// One MP3 file analysed: its facts (the tags, the first frame header, the frames and the
+// exact timeline they give) and cuts of whole frames, or sample-exact in Layer III, from
+// it into a new file with an optional ID3v1 tag. Plays nothing: see Mp3Preview.h.
+
+#include <cstdint>
+#include <string>
+
+#include "FrameIndex.h"
+#include "GainSettings.h"
+#include "ID3v2Tag.h"
+#include "Mp3Types.h"
+
+class TSourceFile;
+class TOutputFile;
+
+class TMp3Analysis {
+public:
+    // An empty name, or one that names no regular file, analyses nothing.
+    explicit TMp3Analysis(const std::string& FileName = {});
+    TMp3Analysis(const TMp3Analysis&) = delete;
+    TMp3Analysis& operator=(const TMp3Analysis&) = delete;
+
+    TMp3DataInfo Info;
+    // Fades and a volume change that SaveSegment makes (Layer III only; others are refused
+    // with EGainRefused). None by default: the frames are copied as they are.
+    TGainSettings Gain;
+    // What the last SaveSegment's gain changed.
+    TGainReport GainReport;
+    // The analysed file's ID3v2 tag, which every cut starts with.
+    TID3v2Source ID3v2;
+    // What SaveSegment does with that tag: keep it, with these fields changed, or leave it out.
+    bool KeepID3v2 = true;
+    TID3v2Changes ID3v2Changes;
+    // What the user should know about the last save's ID3v2 tag (left out as damaged,
+    // or written as the source's bytes); empty when nothing.
+    std::string SaveNote;
+
+    // Analyses the file and fills Info; Info.Valid tells whether it holds MPEG audio.
+    // Throws the file layer's errors (EFOpenError, EReadError).
+    void LoadFile(const std::string& FileName);
+    bool SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& OutFileName, TID3v1Tag Tag,
+                     int64_t& TotalBytes, int64_t& TotalMs);
+
+    // How far a player's clock runs behind the timeline, in ms: GStreamer takes a LAME
+    // header's delay off whatever its frame count, the timeline only when the count holds.
+    int64_t PlayerLagMs() const { return PlayerLag; }
+
+private:
+    // The reading part of LoadFile: the tags, the first frame header and its marker.
+    void AnalyseAudio(TSourceFile& Source);
+    // The walk over the audio: frame count, bitrates, the LAME header and the length.
+    void CountFrames(TSourceFile& Source);
+    // The audio frames [FirstFrame, EndFrame) that a cut of whole frames takes.
+    void WholeFramesOf(int32_t StartMs, int32_t EndMs, int64_t& FirstFrame, int64_t& EndFrame) const;
+    // Writes the kept ID3v2 tag for a cut of Span at the start of Output; sets SaveNote.
+    void WriteID3v2(TOutputFile& Output, const TID3v2CutSpan& Span);
+
+    int64_t PlayerLag = 0;
+    // The analysed file's frames, kept by the analysis' walk so that a cut need not
+    // walk them again.
+    TFrameIndex Frames;
+};
