@@ -26,6 +26,8 @@ public:
     using TMp3Analysis::KeepID3v2;
     using TMp3Analysis::SaveNote;
     using TMp3Analysis::SaveSegment;
+    using TMp3Analysis::FrameLoudness;
+    using TMp3Analysis::SetCollectLoudness;
 
     // Ends any preview first, also when the new file is no MP3: the player only ever
     // holds the file that Info describes.

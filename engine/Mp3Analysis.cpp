@@ -50,6 +50,7 @@ void TMp3Analysis::LoadFile(const std::string& FileName) {
     ID3v2.Reset();
     PlayerLag = 0;
     Frames.Reset();
+    Loudness.Reset(false, 0);
 
     TSourceFile Source(FileName);
     Info.FileSize = Source.Size();
@@ -99,19 +100,23 @@ void TMp3Analysis::AnalyseAudio(TSourceFile& Source) {
 void TMp3Analysis::CountFrames(TSourceFile& Source) {
     TFrameHeader Reference;
     if (!ReadReferenceHeader(Source, Info, Reference)) return;
-    if (Reference.FrameBytes > 0)
-        Frames.Reserve((Info.AudioEnd - Info.AudioStart) / Reference.FrameBytes + 1);
+    const int64_t ExpectedFrames =
+        Reference.FrameBytes > 0 ? (Info.AudioEnd - Info.AudioStart) / Reference.FrameBytes + 1 : 0;
+    Frames.Reserve(ExpectedFrames);
+    Loudness.Reset(CollectLoudness && CarriesFrameLoudness(Reference), ExpectedFrames);
     TFrameWalker Walker(Source, Info.AudioStart, Info.AudioEnd, Reference);
     TAudioFrame Frame;
     int64_t AudioBytes = 0;
     int32_t FirstBitrate = -1;
     while (Walker.Next(Frame)) {
         Frames.Add(Frame.Offset, Frame.Bytes, Frame.Header.Bitrate);
+        if (Loudness.Collecting()) Loudness.Add(Source, Frame.Offset, Frame.Bytes, Frame.Header);
         ++Info.AudioFrames;
         AudioBytes += Frame.Bytes;
         if (FirstBitrate < 0) FirstBitrate = Frame.Header.Bitrate;
         if (Frame.Header.Bitrate != FirstBitrate) Info.VariableBitrate = true;
     }
+    Loudness.Finish();
     const int64_t FrameSamples = Info.AudioFrames * Info.SamplesPerFrame;
     // kbit/s = bits / seconds / 1000, rounded to the nearest.
     Info.AverageBitrate = FrameSamples > 0

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FrameIndex.h"
+#include "FrameLoudness.h"
 #include "GainSettings.h"
 #include "ID3v2Tag.h"
 #include "Mp3Types.h"
@@ -46,6 +47,13 @@ public:
     // header's delay off whatever its frame count, the timeline only when the count holds.
     int64_t PlayerLagMs() const { return PlayerLag; }
 
+    // The loudness of each Layer III frame, collected by the analysis' walk (empty for
+    // other layers and free format). Frame k starts at timeline sample
+    // k * SamplesPerFrame - LeadSamples(Info).
+    const TFrameLoudness& FrameLoudness() const { return Loudness; }
+    // Whether LoadFile collects it (on by default; the benchmark compares).
+    void SetCollectLoudness(bool Collect) { CollectLoudness = Collect; }
+
 private:
     // The reading part of LoadFile: the tags, the first frame header and its marker.
     void AnalyseAudio(TSourceFile& Source);
@@ -60,4 +68,6 @@ private:
     // The analysed file's frames, kept by the analysis' walk so that a cut need not
     // walk them again.
     TFrameIndex Frames;
+    TFrameLoudness Loudness;
+    bool CollectLoudness = true;
 };

@@ -1,0 +1,101 @@
+#include "LevelPyramid.h"
+
+#include <algorithm>
+
+void TLevelPyramid::SizeLevels(int64_t NewCapacity) {
+    Capacity = NewCapacity;
+    size_t Level = 0;
+    for (int64_t Entries = NewCapacity; Entries > 0; Entries >>= FanoutShift, ++Level) {
+        if (Levels.size() <= Level) Levels.emplace_back();
+        Levels[Level].resize(static_cast<size_t>(Entries));
+    }
+    Levels.resize(std::max<size_t>(Level, 1));
+}
+
+void TLevelPyramid::Reset(int64_t NewCapacity, bool NewGrows) {
+    Levels.clear();
+    Pushed = 0;
+    Published.store(0, std::memory_order_release);
+    Grows = NewGrows;
+    SizeLevels(std::max<int64_t>(NewCapacity, 0));
+}
+
+bool TLevelPyramid::Grow() {
+    if (!Grows) return false;
+    SizeLevels(std::max<int64_t>(2 * Capacity, 1024));
+    // A level that has just appeared holds nothing yet for the groups completed before.
+    int64_t Complete = Pushed;
+    for (size_t Level = 0; Level + 1 < Levels.size(); ++Level) {
+        Complete >>= FanoutShift;
+        for (int64_t Parent = 0; Parent < Complete; ++Parent) {
+            const TLevelSpan* Group = &Levels[Level][static_cast<size_t>(Parent << FanoutShift)];
+            TLevelSpan Combined = Group[0];
+            for (int64_t Index = 1; Index < Fanout; ++Index)
+                Combined = Combine(Combined, Group[Index]);
+            Levels[Level + 1][static_cast<size_t>(Parent)] = Combined;
+        }
+    }
+    return true;
+}
+
+void TLevelPyramid::ShrinkToFit() {
+    if (!Grows) return;
+    SizeLevels(Pushed);
+    for (std::vector<TLevelSpan>& Level : Levels)
+        Level.shrink_to_fit();
+}
+
+void TLevelPyramid::FillParents() {
+    // Pushed is a multiple of Fanout: the group just completed gets its parent, and so
+    // on up while each parent completes a group of its own.
+    int64_t Complete = Pushed;
+    for (size_t Level = 0; Level + 1 < Levels.size() && (Complete & (Fanout - 1)) == 0; ++Level) {
+        const int64_t Parent = (Complete >> FanoutShift) - 1;
+        const TLevelSpan* Group = &Levels[Level][static_cast<size_t>(Parent << FanoutShift)];
+        TLevelSpan Combined = Group[0];
+        for (int64_t Index = 1; Index < Fanout; ++Index)
+            Combined = Combine(Combined, Group[Index]);
+        Levels[Level + 1][static_cast<size_t>(Parent)] = Combined;
+        Complete >>= FanoutShift;
+    }
+}
+
+bool TLevelPyramid::Over(int64_t First, int64_t End, int64_t Available, TLevelSpan& Span) const {
+    First = std::max<int64_t>(First, 0);
+    End = std::min(End, Available);
+    if (First >= End) return false;
+    bool Found = false;
+    const auto Take = [&](TLevelSpan Item) {
+        Span = Found ? Combine(Span, Item) : Item;
+        Found = true;
+    };
+    // Climb while whole groups lie inside: the ragged ends are taken at each level, the
+    // middle from the level above. An entry above level 0 exists only for a complete group.
+    int64_t Complete = Available;
+    for (size_t Level = 0; First < End; ++Level) {
+        const std::vector<TLevelSpan>& Entries = Levels[Level];
+        const bool Last = Level + 1 >= Levels.size();
+        const int64_t ParentFirst = (First + Fanout - 1) >> FanoutShift;
+        const int64_t ParentEnd = std::min(End >> FanoutShift, Complete >> FanoutShift);
+        if (Last || ParentFirst >= ParentEnd) {
+            for (int64_t Index = First; Index < End; ++Index)
+                Take(Entries[static_cast<size_t>(Index)]);
+            break;
+        }
+        for (int64_t Index = First; Index < ParentFirst << FanoutShift; ++Index)
+            Take(Entries[static_cast<size_t>(Index)]);
+        for (int64_t Index = ParentEnd << FanoutShift; Index < End; ++Index)
+            Take(Entries[static_cast<size_t>(Index)]);
+        First = ParentFirst;
+        End = ParentEnd;
+        Complete >>= FanoutShift;
+    }
+    return Found;
+}
+
+size_t TLevelPyramid::Bytes() const {
+    size_t Total = 0;
+    for (const std::vector<TLevelSpan>& Level : Levels)
+        Total += Level.capacity() * sizeof(TLevelSpan);
+    return Total;
+}
