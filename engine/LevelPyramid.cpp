@@ -99,3 +99,23 @@ size_t TLevelPyramid::Bytes() const {
         Total += Level.capacity() * sizeof(TLevelSpan);
     return Total;
 }
+
+void TLevelPyramid::Assign(const std::vector<TLevelSpan>& Items) {
+    Levels.clear();
+    Grows = false;
+    SizeLevels(static_cast<int64_t>(Items.size()));
+    Levels[0].assign(Items.begin(), Items.end());
+    Pushed = static_cast<int64_t>(Items.size());
+    // Each level from the one below, whole groups only.
+    for (size_t Level = 0; Level + 1 < Levels.size(); ++Level) {
+        const std::vector<TLevelSpan>& Below = Levels[Level];
+        std::vector<TLevelSpan>& Above = Levels[Level + 1];
+        for (size_t Parent = 0; Parent < Above.size(); ++Parent) {
+            TLevelSpan Combined = Below[Parent << FanoutShift];
+            for (size_t Index = 1; Index < static_cast<size_t>(Fanout); ++Index)
+                Combined = Combine(Combined, Below[(Parent << FanoutShift) + Index]);
+            Above[Parent] = Combined;
+        }
+    }
+    Published.store(Pushed, std::memory_order_release);
+}

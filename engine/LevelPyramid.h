@@ -48,6 +48,9 @@ public:
         return true;
     }
 
+    // Makes the pyramid hold Items, and no room for more.
+    void Assign(const std::vector<TLevelSpan>& Items);
+
     // Items pushed so far, as another thread may read them.
     int64_t Count() const { return Published.load(std::memory_order_acquire); }
     // The item at Index (below a count the caller read).
