@@ -35,14 +35,8 @@ int32_t FrameLoudnessBytes(const TFrameHeader& Header) {
 
 void TFrameLoudness::Reset(bool Collect, int64_t ExpectedFrames) {
     IsCollecting = Collect;
-    Walked.clear();
-    if (Collect) Walked.reserve(static_cast<size_t>(std::max<int64_t>(ExpectedFrames, 0)));
-    Levels.Reset(0, false);
-}
-
-void TFrameLoudness::Finish() {
-    Levels.Assign(Walked);
-    Walked = {};
+    Levels.Clear();
+    if (Collect) Levels.ReserveItems(ExpectedFrames);
 }
 
 TLevelSpan TFrameLoudness::ReadSpan(TSourceFile& Source, int64_t Offset, int32_t FrameBytes,

@@ -75,8 +75,10 @@ inline TLevelSpan FrameLoudnessOf(const uint8_t* FrameHead, const TFrameHeader& 
 // Bytes of a frame that FrameLoudnessOf reads: header, CRC and side information.
 int32_t FrameLoudnessBytes(const TFrameHeader& Header);
 
-// The frames' loudness: frame k of the walk is item k. Kept in a plain array during the
-// walk, and in a pyramid for ranges once the walk is done.
+// The frames' loudness: frame k of the walk is item k. Level 0 of the pyramid fills during
+// the walk, the levels above once it is done. The memory is kept from file to file: the
+// walk is timed to the millisecond, and fresh memory for every file costs more in the
+// kernel (pages to clear) than the collection itself.
 class TFrameLoudness {
 public:
     // Starts over; Collect false leaves it empty (another layer, or free format).
@@ -88,19 +90,19 @@ public:
     void Add(TSourceFile& Source, int64_t Offset, int32_t FrameBytes, const TFrameHeader& Header) {
         const uint8_t* Bytes = nullptr;
         if (FrameBytes >= MaxReadBytes && Source.HeldAt(Offset, Bytes) >= static_cast<size_t>(MaxReadBytes))
-            Walked.push_back(FrameLoudnessOf(Bytes, Header));
+            Levels.Append(FrameLoudnessOf(Bytes, Header));
         else
-            Walked.push_back(ReadSpan(Source, Offset, FrameBytes, Header));
+            Levels.Append(ReadSpan(Source, Offset, FrameBytes, Header));
     }
-    // After the walk: the pyramid from the frames walked.
-    void Finish();
+    // After the walk: the levels above the frames.
+    void Finish() { Levels.BuildLevels(); }
 
     int64_t Frames() const { return Levels.Count(); }
     bool Over(int64_t FirstFrame, int64_t EndFrame, TLevelSpan& Span) const {
         return Levels.Over(FirstFrame, EndFrame, Span);
     }
     TLevelSpan At(int64_t Frame) const { return Levels.At(Frame); }
-    size_t Bytes() const { return Levels.Bytes() + Walked.capacity() * sizeof(TLevelSpan); }
+    size_t Bytes() const { return Levels.Bytes(); }
 
 private:
     // Header, CRC and the longest side information.
@@ -109,6 +111,5 @@ private:
                                const TFrameHeader& Header);
 
     bool IsCollecting = false;
-    std::vector<TLevelSpan> Walked;
     TLevelPyramid Levels{TLevelPyramid::TLowRule::Minimum};
 };

@@ -100,22 +100,35 @@ size_t TLevelPyramid::Bytes() const {
     return Total;
 }
 
-void TLevelPyramid::Assign(const std::vector<TLevelSpan>& Items) {
-    Levels.clear();
+void TLevelPyramid::Clear() {
+    for (std::vector<TLevelSpan>& Level : Levels)
+        Level.clear();
+    Capacity = 0;
     Grows = false;
-    SizeLevels(static_cast<int64_t>(Items.size()));
-    Levels[0].assign(Items.begin(), Items.end());
-    Pushed = static_cast<int64_t>(Items.size());
+    Pushed = 0;
+    Published.store(0, std::memory_order_release);
+}
+
+void TLevelPyramid::BuildLevels() {
+    const int64_t Items = static_cast<int64_t>(Levels[0].size());
     // Each level from the one below, whole groups only.
-    for (size_t Level = 0; Level + 1 < Levels.size(); ++Level) {
+    size_t Level = 0;
+    for (int64_t Above = Items >> FanoutShift; Above > 0; Above >>= FanoutShift, ++Level) {
+        if (Levels.size() <= Level + 1) Levels.emplace_back();
         const std::vector<TLevelSpan>& Below = Levels[Level];
-        std::vector<TLevelSpan>& Above = Levels[Level + 1];
-        for (size_t Parent = 0; Parent < Above.size(); ++Parent) {
+        std::vector<TLevelSpan>& Upper = Levels[Level + 1];
+        Upper.resize(static_cast<size_t>(Above));
+        for (size_t Parent = 0; Parent < Upper.size(); ++Parent) {
             TLevelSpan Combined = Below[Parent << FanoutShift];
             for (size_t Index = 1; Index < static_cast<size_t>(Fanout); ++Index)
                 Combined = Combine(Combined, Below[(Parent << FanoutShift) + Index]);
-            Above[Parent] = Combined;
+            Upper[Parent] = Combined;
         }
     }
+    // Levels above those in use stay empty (and keep their room).
+    for (size_t Unused = Level + 1; Unused < Levels.size(); ++Unused)
+        Levels[Unused].clear();
+    Capacity = Items;
+    Pushed = Items;
     Published.store(Pushed, std::memory_order_release);
 }

@@ -9,6 +9,7 @@
 // a count it was given covers. Items past the capacity are dropped, unless the pyramid
 // grows (single-threaded use only).
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,7 @@ public:
     // block's RMS, where a quiet moment must not hide a loud one beside it).
     enum class TLowRule { Minimum, Maximum };
 
-    explicit TLevelPyramid(TLowRule LowRule = TLowRule::Minimum) : LowRule(LowRule) {}
+    explicit TLevelPyramid(TLowRule LowRule = TLowRule::Minimum) : LowRule(LowRule), Levels(1) {}
     TLevelPyramid(const TLevelPyramid&) = delete;
     TLevelPyramid& operator=(const TLevelPyramid&) = delete;
 
@@ -48,8 +49,14 @@ public:
         return true;
     }
 
-    // Makes the pyramid hold Items, and no room for more.
-    void Assign(const std::vector<TLevelSpan>& Items);
+    // Building by one thread before anyone reads (the frames' loudness during the walk):
+    // Clear keeps the room of earlier use, so that file after file reuses the same memory;
+    // Append adds an item to level 0 alone; BuildLevels fills the levels above and
+    // publishes the items.
+    void Clear();
+    void ReserveItems(int64_t Items) { Levels[0].reserve(static_cast<size_t>(std::max<int64_t>(Items, 0))); }
+    void Append(TLevelSpan Item) { Levels[0].push_back(Item); }
+    void BuildLevels();
 
     // Items pushed so far, as another thread may read them.
     int64_t Count() const { return Published.load(std::memory_order_acquire); }
