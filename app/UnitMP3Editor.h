@@ -18,6 +18,7 @@ class QDropEvent;
 class QMimeData;
 class QMouseEvent;
 class TFormShadow;
+class TGainPanel;
 
 class TFrmMP3Editor : public TForm {
     Q_OBJECT
@@ -93,6 +94,8 @@ public:
     TSaveDialog* SaveDialog1;
     TTimer* TimerPos;
     TPopupMenu* PopupMenuView;
+    // The loudness controls, made hidden until the Waveform page takes them.
+    TGainPanel* GainPanel;
     TMenuItem* PM_English;
     TMenuItem* PM_Spanish;
     TMenuItem* PM_German;

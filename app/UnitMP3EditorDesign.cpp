@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "Colors.h"
 #include "Fonts.h"
+#include "GainPanel.h"
 #include "Picture.h"
 #include "UnitMP3Editor.h"
 
@@ -268,6 +269,9 @@ void TFrmMP3Editor::CreateComponents() {
     PM_Italian = MakeMenuItem(PopupMenuView, "PM_Italian", QStringLiteral("Italian"), 3);
     PM_French = MakeMenuItem(PopupMenuView, "PM_French", QStringLiteral("French"), 4);
     PM_English->SetChecked(true);
+
+    GainPanel = new TGainPanel(this);
+    GainPanel->hide();
 
     // The themed look of the standard controls comes with Qt's style; the component
     // stays so that every designed name can be found.
