@@ -13,6 +13,8 @@
 #include "Application.h"
 #include "BorderlessWindow.h"
 #include "DisplayText.h"
+#include "GainChoice.h"
+#include "GainPanel.h"
 #include "MarkerPlace.h"
 #include "SegmentTag.h"
 #include "UnitAbout.h"
@@ -94,6 +96,15 @@ void TFrmMP3Editor::FormCreate() {
     for (const char* Genre : Genres)
         GenreNames << QString::fromLatin1(Genre);
     RzComboBox1->AddItems(GenreNames);
+    // The loudness controls start at no change.
+    GainPanel->ComboFadeIn->SetItems(FadeChoiceTexts());
+    GainPanel->ComboFadeIn->SetItemIndex(0);
+    GainPanel->ComboFadeOut->SetItems(FadeChoiceTexts());
+    GainPanel->ComboFadeOut->SetItemIndex(0);
+    GainPanel->ComboVolume->SetItems(VolumeChoiceTexts());
+    GainPanel->ComboVolume->SetItemIndex(NoVolumeChangeIndex);
+    GainPanel->ComboNormalise->SetItems(NormaliseChoiceTexts());
+    GainPanel->ComboNormalise->SetItemIndex(0);
 }
 
 void TFrmMP3Editor::FormClose() {
@@ -375,6 +386,15 @@ void TFrmMP3Editor::BtnSaveMp3Click() {
         Boxes.Comment = RzEdit7->Text();
         Boxes.GenreIndex = RzComboBox1->ItemIndex();
         const TID3v1Tag Tag = BuildSaveTag(RzCheckBox1->Checked(), Boxes);
+
+        // Fades and the volume step of the loudness controls (normalising needs the
+        // decoded loudness of the marked stretch; until it is known it changes nothing).
+        TGainChoice Choice;
+        Choice.FadeInIndex = GainPanel->ComboFadeIn->ItemIndex();
+        Choice.FadeOutIndex = GainPanel->ComboFadeOut->ItemIndex();
+        Choice.VolumeIndex = GainPanel->ComboVolume->ItemIndex();
+        Choice.NormaliseIndex = GainPanel->ComboNormalise->ItemIndex();
+        Engine->Gain = SettingsOfChoice(Choice);
 
         int64_t TotalBytes = 0;
         int64_t TotalMs = 0;

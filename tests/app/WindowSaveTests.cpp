@@ -11,6 +11,8 @@
 #include <cstring>
 
 #include "CodePage.h"
+#include "GainChoice.h"
+#include "GainPanel.h"
 #include "Mp3Header.h"
 #include "WindowFixture.h"
 
@@ -210,4 +212,25 @@ TEST_F(WindowTest, AFullDiskGivesAnErrorBoxAndLeavesTheSourceAlone) {
     Save(Temp.filePath("after.mp3"));
     EXPECT_TRUE(Dialogs.Boxes.empty());
     EXPECT_TRUE(IsCutOf(FileBytes(Temp.filePath("after.mp3")), SourceBytes));
+}
+
+TEST_F(WindowTest, TheLoudnessControlsStartAtNoChangeAndSaveTheirSteps) {
+    const QString Source = Copy("mpeg1-44k-stereo.mp3");
+    Open(Source);
+    EXPECT_EQ(Window->GainPanel->ComboVolume->Text(), "0 dB");
+    EXPECT_EQ(Window->GainPanel->ComboFadeIn->ItemIndex(), 0);
+    const QString Plain = Temp.filePath("plain.mp3");
+    Save(Plain);
+    EXPECT_TRUE(IsCutOf(FileBytes(Plain), FileBytes(Source))); // the plain save as before
+    EXPECT_EQ(Window->Engine->GainReport.ChangedFrames, 0);
+
+    // Two steps down and a fade in: the same length, changed side information.
+    Window->GainPanel->ComboVolume->SetItemIndex(NoVolumeChangeIndex - 2);
+    Window->GainPanel->ComboFadeIn->SetItemIndex(1);
+    const QString Softer = Temp.filePath("softer.mp3");
+    Save(Softer);
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+    EXPECT_EQ(FileBytes(Softer).size(), FileBytes(Plain).size());
+    EXPECT_NE(FileBytes(Softer), FileBytes(Plain));
+    EXPECT_GT(Window->Engine->GainReport.ChangedFrames, 30);
 }
