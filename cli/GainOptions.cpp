@@ -96,12 +96,16 @@ std::string NormalisationNote(const TLoudness& Measured, const TNormalisation& N
 std::string GainReportNote(const TGainReport& Report) {
     std::string Note;
     if (Report.LimitedGranules > 0)
-        Note += std::to_string(Report.LimitedGranules) +
-                " granules reached the limit of global_gain and were held there";
+        Note +=
+            std::to_string(Report.LimitedGranules) +
+            (Report.LimitedGranules == 1 ? " granule reached the limit of global_gain and was held there"
+                                         : " granules reached the limit of global_gain and were held there");
     if (Report.UnreadableFrames > 0) {
         if (!Note.empty()) Note += "; ";
         Note += std::to_string(Report.UnreadableFrames) +
-                " frames whose side information could not be read were left unchanged";
+                (Report.UnreadableFrames == 1
+                     ? " frame whose side information could not be read was left unchanged"
+                     : " frames whose side information could not be read were left unchanged");
     }
     return Note;
 }

@@ -9,6 +9,7 @@
 
 #include "Loudness.h"
 #include "Mp3Analysis.h"
+#include "Mp3Header.h"
 #include "ToolRunner.h"
 
 namespace {
@@ -113,4 +114,26 @@ TEST_F(GainTool, RefusalsAndUsageErrors) {
         }
     }
     EXPECT_EQ(FolderListing(Folder), (std::vector<std::string>{"b.mp3", "layer2.mp3"}));
+}
+
+TEST_F(GainTool, FramesLeftAsTheyWereAndGranulesAtTheLimitAreTold) {
+    // A frame whose CRC no longer matches its side information is left unchanged.
+    std::string Bytes = ReadWholeFile(DataFile("mpeg1-44k-joint-crc.mp3"));
+    size_t Offset = 0;
+    for (int Frame = 0; Frame < 20; ++Frame) {
+        TFrameHeader Header;
+        ASSERT_TRUE(DecodeFrameHeader(reinterpret_cast<const uint8_t*>(Bytes.data()) + Offset, Header));
+        Offset += static_cast<size_t>(Header.FrameBytes);
+    }
+    Bytes[Offset + 5] = static_cast<char>(Bytes[Offset + 5] ^ 0x5A);
+    WriteWholeFile(Path("damaged.mp3"), Bytes);
+    const TToolResult Damaged = RunTool({"cut", "damaged.mp3", "--gain", "-3", "-o", "a.mp3"}, Folder);
+    EXPECT_EQ(Damaged.ExitStatus, 0) << Damaged.Err;
+    EXPECT_NE(Damaged.Err.find("1 frame whose side information could not be read was left unchanged"),
+              std::string::npos)
+        << Damaged.Err;
+    const TToolResult Loud =
+        RunTool({"cut", DataFile("play-3s.mp3"), "--gain", "150", "-o", "b.mp3"}, Folder);
+    EXPECT_EQ(Loud.ExitStatus, 0) << Loud.Err;
+    EXPECT_NE(Loud.Err.find("reached the limit of global_gain"), std::string::npos) << Loud.Err;
 }
