@@ -39,8 +39,8 @@ public:
 // Sums one block's samples; hands each full block on.
 class TBlockMeter {
 public:
-    TBlockMeter(TDecodedPeaks& Peaks, int64_t LeadSamples)
-        : Peaks(Peaks), SkipLeft(LeadSamples), SamplesLeft(Peaks.TotalSamples()) {}
+    TBlockMeter(TDecodedPeaks& Peaks, int64_t LeadSamples, const TSampleTap& Tap)
+        : Peaks(Peaks), Tap(Tap), SkipLeft(LeadSamples), SamplesLeft(Peaks.TotalSamples()) {}
 
     // Interleaved samples of Channels channels; false once the timeline is full.
     bool Take(const float* Samples, size_t Frames, int Channels) {
@@ -51,6 +51,10 @@ public:
             SkipLeft -= static_cast<int64_t>(Skipped);
             Frame = Skipped;
         }
+        if (Tap && Frame < Frames && SamplesLeft > 0)
+            Tap(Samples + Frame * static_cast<size_t>(Channels),
+                static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Frames - Frame), SamplesLeft)),
+                Channels);
         const int32_t BlockSamples = Peaks.BlockSamples();
         while (Frame < Frames && SamplesLeft > 0) {
             const size_t Run = static_cast<size_t>(std::min<int64_t>(
@@ -91,6 +95,7 @@ private:
     }
 
     TDecodedPeaks& Peaks;
+    const TSampleTap& Tap;
     int64_t SkipLeft;
     int64_t SamplesLeft;
     int32_t InBlock = 0;
@@ -137,7 +142,7 @@ bool TDecodedPeaks::Over(int64_t FirstSample, int64_t EndSample, TLevelSpan& Spa
 }
 
 TDecodeResult DecodePeaks(const TPeakSource& Source, TDecodedPeaks& Peaks, const std::atomic<bool>& Cancel,
-                          const std::function<void(int64_t)>& Progress) {
+                          const std::function<void(int64_t)>& Progress, const TSampleTap& Tap) {
     static std::once_flag Initialised;
     std::call_once(Initialised, [] { mpg123_init(); });
 
@@ -167,7 +172,7 @@ TDecodeResult DecodePeaks(const TPeakSource& Source, TDecodedPeaks& Peaks, const
         mpg123_format(Handle.get(), Rates[Index], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
     if (mpg123_open_feed(Handle.get()) != MPG123_OK) return Fail(DecoderError(Handle.get()));
 
-    TBlockMeter Meter(Peaks, Source.LeadSamples);
+    TBlockMeter Meter(Peaks, Source.LeadSamples, Tap);
     int Channels = 0;
     std::vector<unsigned char> Input(64 * 1024);
     int64_t Offset = Source.AudioStart;

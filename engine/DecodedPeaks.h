@@ -6,6 +6,7 @@
 // while the window shows what is there; it can be cancelled at any moment.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,11 +72,17 @@ struct TDecodeResult {
     std::string Error; // what failed, for Failed
 };
 
+// The timeline's decoded samples as they come, Channels interleaved, for another use of
+// the same decode (the loudness measurement).
+using TSampleTap = std::function<void(const float* Samples, size_t Frames, int Channels)>;
+
 // Decodes Source's audio into Peaks, front to back, on the calling thread. Progress gets
 // the blocks done every so often (about ten times a second); Cancel is looked at between
-// reads of the file. A decode error part-way keeps the blocks before it.
+// reads of the file. A decode error part-way keeps the blocks before it. Tap, when set,
+// gets every sample of the timeline too.
 TDecodeResult DecodePeaks(const TPeakSource& Source, TDecodedPeaks& Peaks, const std::atomic<bool>& Cancel,
-                          const std::function<void(int64_t BlocksDone)>& Progress = {});
+                          const std::function<void(int64_t BlocksDone)>& Progress = {},
+                          const TSampleTap& Tap = {});
 
 // A decode on a thread of its own. Progress and Done are called on that thread; Done
 // once, last, also after a cancel. Destroying the worker cancels it and waits for the
