@@ -172,6 +172,8 @@ void TFrmMP3Editor::ResetForOpen() {
 
     RzCheckBox1->SetChecked(false);
     RzCheckBox1->SetEnabled(false);
+    CheckBoxKeepID3v2->SetChecked(true);
+    CheckBoxKeepID3v2->SetEnabled(false);
 
     for (TEdit* Edit : {RzEdit1, RzEdit2, RzEdit3, RzEdit5, RzEdit6, RzEdit7})
         Edit->SetText(QString());
@@ -212,7 +214,14 @@ void TFrmMP3Editor::ShowOpenedFile() {
         RzEdit6->SetText(TagFieldText(Tag.Year, sizeof Tag.Year));
         RzEdit7->SetText(TagFieldText(Tag.Comment, sizeof Tag.Comment));
         RzComboBox1->SetItemIndex(Tag.Genre);
+    } else if (Engine->ID3v2.Present()) {
+        // No ID3v1 tag: the ID3v2 tag's fields show what the file is ("Include" stays unticked).
+        SetTagBoxes(BoxesFromID3v2(Engine->ID3v2.Fields()));
     }
+    // As the boxes hold them (a box may cut a long text): what the user leaves alone
+    // keeps the ID3v2 text whole.
+    LoadedBoxes = TagBoxes();
+    CheckBoxKeepID3v2->SetEnabled(Engine->ID3v2.Present());
 
     Label18->SetCaption(FormatEncoding(Info.Version, Info.Layer));
     Label19->SetCaption(Info.Mono ? Messages.Ms_Mono : Messages.Ms_Stereo);
@@ -377,15 +386,11 @@ void TFrmMP3Editor::BtnSaveMp3Click() {
         if (!Engine) return;
         Engine->StopPlay();
 
-        TTagBoxes Boxes;
-        Boxes.Title = RzEdit1->Text();
-        Boxes.Artist = RzEdit2->Text();
-        Boxes.Album = RzEdit3->Text();
-        Boxes.Year = RzEdit6->Text();
-        Boxes.Track = RzEdit5->Text();
-        Boxes.Comment = RzEdit7->Text();
-        Boxes.GenreIndex = RzComboBox1->ItemIndex();
+        const TTagBoxes Boxes = TagBoxes();
         const TID3v1Tag Tag = BuildSaveTag(RzCheckBox1->Checked(), Boxes);
+        Engine->KeepID3v2 = CheckBoxKeepID3v2->Checked();
+        Engine->ID3v2Changes =
+            RzCheckBox1->Checked() ? ChangedID3v2Fields(LoadedBoxes, Boxes) : TID3v2Changes{};
 
         // Fades and the volume step of the loudness controls (normalising needs the
         // decoded loudness of the marked stretch; until it is known it changes nothing).
@@ -402,7 +407,34 @@ void TFrmMP3Editor::BtnSaveMp3Click() {
         Saved = Engine->SaveSegment(ToBarPosition(MarkStart), ToBarPosition(MarkEnd), LocalName(OutFileName),
                                     Tag, TotalBytes, TotalMs);
     }
-    if (!Saved) ShowMessageBox(Messages.Ms_Error, Messages.Ms_NotSave, TMsgIcon::Error);
+    if (!Saved) {
+        ShowMessageBox(Messages.Ms_Error, Messages.Ms_NotSave, TMsgIcon::Error);
+    } else if (!Engine->SaveNote.empty()) {
+        // Saved, but without the ID3v2 tag as it stood (damaged, or kept as its bytes).
+        ShowMessageBox(Messages.Ms_Info, QString::fromStdString(Engine->SaveNote), TMsgIcon::Information);
+    }
+}
+
+TTagBoxes TFrmMP3Editor::TagBoxes() const {
+    TTagBoxes Boxes;
+    Boxes.Title = RzEdit1->Text();
+    Boxes.Artist = RzEdit2->Text();
+    Boxes.Album = RzEdit3->Text();
+    Boxes.Year = RzEdit6->Text();
+    Boxes.Track = RzEdit5->Text();
+    Boxes.Comment = RzEdit7->Text();
+    Boxes.GenreIndex = RzComboBox1->ItemIndex();
+    return Boxes;
+}
+
+void TFrmMP3Editor::SetTagBoxes(const TTagBoxes& Boxes) {
+    RzEdit1->SetText(Boxes.Title);
+    RzEdit2->SetText(Boxes.Artist);
+    RzEdit3->SetText(Boxes.Album);
+    RzEdit5->SetText(Boxes.Track);
+    RzEdit6->SetText(Boxes.Year);
+    RzEdit7->SetText(Boxes.Comment);
+    RzComboBox1->SetItemIndex(Boxes.GenreIndex);
 }
 
 // ---- Title band, language menu, About ----

@@ -11,6 +11,7 @@
 #include "Dialogs.h"
 #include "KeshMp3.h"
 #include "Language.h"
+#include "SegmentTag.h"
 
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -68,6 +69,7 @@ public:
     TLabel* Label22;
     TTabSheet* TabSheet1;
     TCheckBox* RzCheckBox1;
+    TCheckBox* CheckBoxKeepID3v2;
     TLabel* Label3;
     TEdit* RzEdit1;
     TLabel* Label4;
@@ -108,6 +110,9 @@ public:
     int64_t MarkStart = 0; // milliseconds from the start of the audio
     int64_t MarkEnd = 0;
     TMessages Messages;
+    // What the tag boxes held when the file was opened: the changed ones also set the
+    // kept ID3v2 tag's fields.
+    TTagBoxes LoadedBoxes;
 
     // ---- Event handlers ----
     void FormCreate() override;
@@ -163,6 +168,9 @@ private:
     // Steps shared by the open, play, stop and timer handlers.
     void ResetForOpen();
     void ShowOpenedFile();
+    // The tag boxes' contents, and the boxes set to them.
+    TTagBoxes TagBoxes() const;
+    void SetTagBoxes(const TTagBoxes& Boxes);
     void EnterPlaying();
     void EnterFileOpen();
     void SetMark(int64_t& Mark, TImage* Marker, TLabel* MarkLabel);

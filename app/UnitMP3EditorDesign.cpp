@@ -184,6 +184,10 @@ void TFrmMP3Editor::CreateComponents() {
     RzCheckBox1 = Make<TCheckBox>(TabSheet1, "RzCheckBox1", 104, 14, 105, 17);
     RzCheckBox1->SetCaption(QStringLiteral("Include"));
     RzCheckBox1->SetEnabled(false);
+    CheckBoxKeepID3v2 = Make<TCheckBox>(TabSheet1, "CheckBoxKeepID3v2", 262, 14, 211, 17);
+    CheckBoxKeepID3v2->SetCaption(QStringLiteral("Keep the ID3v2 tag"));
+    CheckBoxKeepID3v2->SetChecked(true);
+    CheckBoxKeepID3v2->SetEnabled(false);
     Label3 =
         MakeLabel(TabSheet1, "Label3", 72, 42, 24, 13, QStringLiteral("Title:"), TAlignment::RightJustify);
     RzEdit1 = MakeEdit(TabSheet1, "RzEdit1", 104, 38, 369, 30);
@@ -280,10 +284,11 @@ void TFrmMP3Editor::CreateComponents() {
     // One focus chain: the controls of a page follow the page control itself, as Tab
     // goes into the active page before it moves on. Hidden and disabled controls are
     // skipped by Qt.
-    QWidget* const TabOrder[] = {
-        RzBmpButton1, RzBmpButton2, BtnOpenMp3, BtnSaveMp3, BtnAbout,   TrackBarPos,  RzPageControl1,
-        RzCheckBox1,  RzEdit1,      RzEdit2,    RzEdit3,    RzEdit5,    RzEdit6,      RzEdit7,
-        RzComboBox1,  BtnPlayStart, BtnPlayEnd, BtnStop,    PanelState, BtnMarkStart, BtnMarkEnd};
+    QWidget* const TabOrder[] = {RzBmpButton1, RzBmpButton2,   BtnOpenMp3,  BtnSaveMp3,        BtnAbout,
+                                 TrackBarPos,  RzPageControl1, RzCheckBox1, CheckBoxKeepID3v2, RzEdit1,
+                                 RzEdit2,      RzEdit3,        RzEdit5,     RzEdit6,           RzEdit7,
+                                 RzComboBox1,  BtnPlayStart,   BtnPlayEnd,  BtnStop,           PanelState,
+                                 BtnMarkStart, BtnMarkEnd};
     for (size_t Index = 1; Index < std::size(TabOrder); ++Index)
         setTabOrder(TabOrder[Index - 1], TabOrder[Index]);
 }

@@ -83,6 +83,46 @@ TRun Measure(const std::vector<std::string>& Words, const std::string& Remove = 
     return Summary;
 }
 
+// The bench file with its tag replaced by a real ID3v2.3 tag holding a title, TLEN and a
+// 1 MB cover picture, as podcasts and albums carry: each cut renders and writes it.
+void WriteCoverFile(const std::string& Source, const std::string& FileName) {
+    const auto Frame = [](const char* Id, const std::vector<uint8_t>& Body) {
+        std::vector<uint8_t> Bytes(Id, Id + 4);
+        for (int Shift = 24; Shift >= 0; Shift -= 8)
+            Bytes.push_back(static_cast<uint8_t>(Body.size() >> Shift));
+        Bytes.insert(Bytes.end(), {0, 0});
+        Bytes.insert(Bytes.end(), Body.begin(), Body.end());
+        return Bytes;
+    };
+    std::vector<uint8_t> Picture = {0, 'i', 'm', 'a', 'g', 'e', '/', 'j', 'p', 'e', 'g', 0, 3, 0};
+    for (uint32_t Index = 0; Index < 1024 * 1024; ++Index)
+        Picture.push_back(static_cast<uint8_t>(Index * 2654435761u >> 24));
+    std::vector<uint8_t> Body = Frame("TIT2", {0, 'A', 'n', ' ', 'h', 'o', 'u', 'r'});
+    const std::vector<uint8_t> Length = Frame("TLEN", {0, '3', '6', '0', '0', '0', '0', '0'});
+    const std::vector<uint8_t> Cover = Frame("APIC", Picture);
+    Body.insert(Body.end(), Length.begin(), Length.end());
+    Body.insert(Body.end(), Cover.begin(), Cover.end());
+    Body.resize(Body.size() + 1024, 0);
+    std::vector<uint8_t> Tag = {'I', 'D', '3', 3, 0, 0};
+    for (int Shift = 21; Shift >= 0; Shift -= 7)
+        Tag.push_back(static_cast<uint8_t>((Body.size() >> Shift) & 0x7F));
+    Tag.insert(Tag.end(), Body.begin(), Body.end());
+
+    std::FILE* In = std::fopen(Source.c_str(), "rb");
+    std::FILE* Out = std::fopen(FileName.c_str(), "wb");
+    if (In == nullptr || Out == nullptr) {
+        std::fprintf(stderr, "cannot write %s\n", FileName.c_str());
+        std::exit(1);
+    }
+    std::fwrite(Tag.data(), 1, Tag.size(), Out);
+    std::fseek(In, 4096 + 10, SEEK_SET); // past the bench file's own tag
+    std::vector<char> Buffer(1 << 20);
+    for (size_t Read; (Read = std::fread(Buffer.data(), 1, Buffer.size(), In)) > 0;)
+        std::fwrite(Buffer.data(), 1, Read, Out);
+    std::fclose(In);
+    std::fclose(Out);
+}
+
 bool OnPath(const std::string& Program) {
     return Run({"sh", "-c", "command -v " + Program}).Ok;
 }
@@ -117,6 +157,21 @@ int main(int ArgumentCount, char** Arguments) {
     Print("clipvane-cut info", Info);
     Print("clipvane-cut info --json", Json);
     std::printf("%-38s (targets: info under 20 ms, peak memory under 10 MB)\n", "");
+
+    // The same hour behind a 1 MB cover picture, kept in the cut.
+    const std::string Covered = (Folder / "hour-cover.mp3").string();
+    WriteCoverFile(Source, Covered);
+    const TRun CoverCopy = Measure({"cp", Covered, Out}, Out);
+    const TRun CoverCut = Measure({Tool, "cut", Covered, "-o", Out}, Out);
+    const TRun CoverInfo = Measure({Tool, "info", Covered});
+    Print("cp of the file with a 1 MB cover", CoverCopy);
+    Print("clipvane-cut cut, cover kept", CoverCut);
+    std::printf("%-38s %9.2f x cp    (target: at most 1.5)\n", "  ratio",
+                CoverCut.Seconds / CoverCopy.Seconds);
+    Print("clipvane-cut info, 1 MB cover", CoverInfo);
+    std::printf("%-38s %9.2f ms      (target: under 5 ms more than without it)\n", "  reading the tag adds",
+                (CoverInfo.Seconds - Info.Seconds) * 1000);
+
     if (OnPath("mp3splt")) {
         // mp3splt writes into a folder, named from the time range: the whole hour.
         const TRun Split =

@@ -42,6 +42,7 @@ Label16.Caption=Bitrate:
 Label17.Caption=Length:
 TabSheet1.Caption=ID3Tags V1
 RzCheckBox1.Caption=Include
+CheckBoxKeepID3v2.Caption=Keep the ID3v2 tag
 Label3.Caption=Title:
 Label4.Caption=Artist:
 Label5.Caption=Album:

@@ -42,6 +42,7 @@ Label16.Caption=Débit :
 Label17.Caption=Durée :
 TabSheet1.Caption=Tag ID3 V1
 RzCheckBox1.Caption=Inclure
+CheckBoxKeepID3v2.Caption=Conserver la balise ID3v2
 Label3.Caption=Titre :
 Label4.Caption=Artiste :
 Label5.Caption=Album :

@@ -42,6 +42,7 @@ Label16.Caption=Bitrate:
 Label17.Caption=Dauer:
 TabSheet1.Caption=ID3-Tag V1
 RzCheckBox1.Caption=Tag speichern
+CheckBoxKeepID3v2.Caption=ID3v2-Tag behalten
 Label3.Caption=Titel:
 Label4.Caption=Interpret:
 Label5.Caption=Album:

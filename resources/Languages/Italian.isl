@@ -42,6 +42,7 @@ Label16.Caption=Bitrate:
 Label17.Caption=Durata:
 TabSheet1.Caption=Tag ID3 V1
 RzCheckBox1.Caption=Includi
+CheckBoxKeepID3v2.Caption=Mantieni il tag ID3v2
 Label3.Caption=Titolo:
 Label4.Caption=Artista:
 Label5.Caption=Album:

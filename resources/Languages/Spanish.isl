@@ -42,6 +42,7 @@ Label16.Caption=Tasa de bits:
 Label17.Caption=Duración:
 TabSheet1.Caption=Etiqueta ID3 V1
 RzCheckBox1.Caption=Incluir
+CheckBoxKeepID3v2.Caption=Conservar la etiqueta ID3v2
 Label3.Caption=Título:
 Label4.Caption=Artista:
 Label5.Caption=Álbum:

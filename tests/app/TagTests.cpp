@@ -57,3 +57,43 @@ TEST(BuildSaveTag, DoubleByteTitleIsNotCutInsideACharacter) {
     Boxes.Title = QString(28, QLatin1Char('t')) + QString::fromUtf8("\xe3\x81\x82");
     EXPECT_EQ(Field(BuildSaveTag(true, Boxes).Title, 30), QByteArray(28, 't') + QByteArray("\x82\xa0", 2));
 }
+
+TEST(ChangedID3v2Fields, OnlyTheBoxesTheUserChanged) {
+    TTagBoxes Loaded;
+    Loaded.Title = "A title cut to the box";
+    Loaded.Artist = "Artist";
+    Loaded.Track = "3";
+    Loaded.GenreIndex = 13;
+    TTagBoxes Now = Loaded;
+    const TID3v2Changes None = ChangedID3v2Fields(Loaded, Now);
+    EXPECT_FALSE(None.Title || None.Artist || None.Album || None.Year || None.Comment || None.Track ||
+                 None.Genre);
+
+    Now.Artist = QString::fromUtf8("Новый");
+    Now.Track = "abc"; // no number: the track goes
+    Now.GenreIndex = -1;
+    Now.Year = "1999";
+    const TID3v2Changes Changed = ChangedID3v2Fields(Loaded, Now);
+    EXPECT_FALSE(Changed.Title);
+    EXPECT_EQ(Changed.Artist, "Новый");
+    EXPECT_EQ(Changed.Track, "");
+    EXPECT_EQ(Changed.Genre, "");
+    EXPECT_EQ(Changed.Year, "1999");
+    Now.Track = " 0x0C";
+    Now.GenreIndex = 8;
+    EXPECT_EQ(ChangedID3v2Fields(Loaded, Now).Track, "12");
+    EXPECT_EQ(ChangedID3v2Fields(Loaded, Now).Genre, "Jazz");
+}
+
+TEST(BoxesFromID3v2, AsAnID3v1TagWouldHoldThem) {
+    TID3v2Fields Fields;
+    Fields.Title = "Привет";
+    Fields.Track = "4/12";
+    Fields.Genre = "synthpop";
+    const TTagBoxes Boxes = BoxesFromID3v2(Fields);
+    EXPECT_EQ(Boxes.Title, QString::fromUtf8("Привет"));
+    EXPECT_EQ(Boxes.Track, "4");
+    EXPECT_EQ(Boxes.GenreIndex, 147);
+    Fields.Genre = "Not a listed genre";
+    EXPECT_EQ(BoxesFromID3v2(Fields).GenreIndex, -1);
+}

@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -233,4 +236,55 @@ TEST_F(WindowTest, TheLoudnessControlsStartAtNoChangeAndSaveTheirSteps) {
     EXPECT_EQ(FileBytes(Softer).size(), FileBytes(Plain).size());
     EXPECT_NE(FileBytes(Softer), FileBytes(Plain));
     EXPECT_GT(Window->Engine->GainReport.ChangedFrames, 30);
+}
+
+// The source's ID3v2 tag: its fields shown when the file has no ID3v1 tag; the boxes the
+// user changes set its fields too, the others keep its text whole; "Keep the ID3v2 tag"
+// cleared drops it.
+TEST_F(WindowTest, ChangedBoxesSetTheKeptID3v2TagAndTheOthersKeepIt) {
+    const QString Source = Copy("tagged-v24.mp3");
+    Open(Source);
+    ASSERT_FALSE(Window->RzCheckBox1->Checked()); // no ID3v1 tag
+    EXPECT_TRUE(Window->CheckBoxKeepID3v2->Enabled());
+    EXPECT_TRUE(Window->CheckBoxKeepID3v2->Checked());
+    EXPECT_TRUE(Window->RzEdit1->Text().startsWith(QString::fromUtf8("Привет, мир")));
+    EXPECT_EQ(Window->RzEdit2->Text(), "Clipvane Tests");
+    EXPECT_EQ(Window->RzEdit5->Text(), "3"); // of "3/9"
+    EXPECT_EQ(Window->RzEdit6->Text(), "2026");
+    EXPECT_EQ(Window->RzComboBox1->ItemIndex(), 13); // Pop
+
+    Window->RzCheckBox1->click();
+    Window->RzEdit2->SetText(QString::fromUtf8("Новый исполнитель"));
+    Window->RzEdit5->SetText("");
+    const QString Output = Temp.filePath("kept.mp3");
+    Save(Output);
+    EXPECT_TRUE(Dialogs.Boxes.empty());
+    TagLib::MPEG::File Saved(QFile::encodeName(Output).constData(), false);
+    ASSERT_TRUE(Saved.hasID3v2Tag());
+    const TagLib::ID3v2::Tag& Tag = *Saved.ID3v2Tag();
+    // Left alone: whole, longer than the title box and the ID3v1 field.
+    EXPECT_EQ(Tag.title().to8Bit(true), "Привет, мир: a title much longer than the thirty bytes of ID3v1");
+    EXPECT_EQ(Tag.artist().to8Bit(true), "Новый исполнитель");
+    EXPECT_TRUE(Tag.frameList("TRCK").isEmpty());
+    EXPECT_EQ(Tag.album().to8Bit(true), "Fixtures");
+    EXPECT_FALSE(Tag.frameList("APIC").isEmpty());
+    ASSERT_TRUE(Saved.hasID3v1Tag());
+
+    // Cleared: no ID3v2 tag at all.
+    Window->CheckBoxKeepID3v2->click();
+    const QString Bare = Temp.filePath("bare.mp3");
+    Save(Bare);
+    EXPECT_NE(FileBytes(Bare).left(3), "ID3");
+}
+
+TEST_F(WindowTest, ADamagedID3v2TagIsLeftOutAndTold) {
+    Open(Copy("tagged-damaged.mp3"));
+    EXPECT_FALSE(Window->CheckBoxKeepID3v2->Enabled());
+    const QString Output = Temp.filePath("out.mp3");
+    Save(Output);
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Icon, TMsgIcon::Information);
+    EXPECT_TRUE(Dialogs.Boxes[0].Text.contains("damaged")) << Dialogs.Boxes[0].Text.toStdString();
+    EXPECT_TRUE(QFile::exists(Output));
+    EXPECT_NE(FileBytes(Output).left(3), "ID3");
 }

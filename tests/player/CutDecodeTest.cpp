@@ -257,3 +257,20 @@ TEST_F(CutDecode, JunkBetweenFramesStaysOutOfTheCut) {
         EXPECT_EQ(std::search(Output.begin(), Output.end(), Tag.begin(), Tag.begin() + 3), Output.end());
     }
 }
+
+// A kept ID3v2 tag in front changes nothing a gapless decoder plays: cuts of a tagged
+// source decode to the very samples of the same cuts of the untagged one.
+TEST_F(CutDecode, AnID3v2TagInFrontPlaysTheSameSamples) {
+    for (const char* Tagged : {"tagged-v24.mp3", "tagged-v23.mp3"}) {
+        SCOPED_TRACE(Tagged);
+        for (const auto& [StartMs, EndMs] : {std::pair{0, 100000}, {123, 457}, {600, 700}}) {
+            const TDecodedSamples Plain =
+                DecodeSamples(Save("mpeg1-44k-stereo.mp3", StartMs, EndMs, "plain.mp3"));
+            const std::string Out = Save(Tagged, StartMs, EndMs, "tagged.mp3");
+            ASSERT_EQ(ReadBytes(Out)[0], 'I'); // the tag is there
+            const TDecodedSamples Cut = DecodeSamples(Out, true);
+            EXPECT_EQ(Cut.Frames(), Plain.Frames()) << StartMs;
+            EXPECT_EQ(Cut.Samples, Plain.Samples) << StartMs;
+        }
+    }
+}

@@ -32,17 +32,17 @@ std::string ErrorOf(GstElement* Pipeline) {
 
 } // namespace
 
-TDecodedSamples DecodeSamples(const std::string& FileName) {
+TDecodedSamples DecodeSamples(const std::string& FileName, bool WithID3v2) {
     static std::once_flag Once;
     std::call_once(Once, [] { gst_init(nullptr, nullptr); });
 
     GError* Error = nullptr;
     // The decoder's own 16-bit output, so that no dither is added on the way.
-    GstElement* Parsed =
-        gst_parse_launch("filesrc name=source ! mpegaudioparse ! mpg123audiodec ! audioconvert "
-                         "dithering=none ! audio/x-raw,format=S16LE,layout=interleaved ! "
-                         "appsink name=sink sync=false",
-                         &Error);
+    const std::string Description = std::string("filesrc name=source ! ") + (WithID3v2 ? "id3demux ! " : "") +
+                                    "mpegaudioparse ! mpg123audiodec ! audioconvert "
+                                    "dithering=none ! audio/x-raw,format=S16LE,layout=interleaved ! "
+                                    "appsink name=sink sync=false";
+    GstElement* Parsed = gst_parse_launch(Description.c_str(), &Error);
     if (Parsed == nullptr) {
         const std::string Text = Error != nullptr ? Error->message : "no pipeline";
         if (Error != nullptr) g_error_free(Error);

@@ -13,5 +13,7 @@ struct TDecodedSamples {
     int64_t Frames() const { return Channels > 0 ? static_cast<int64_t>(Samples.size()) / Channels : 0; }
 };
 
-// Throws std::runtime_error when the pipeline fails.
-TDecodedSamples DecodeSamples(const std::string& FileName);
+// Throws std::runtime_error when the pipeline fails. WithID3v2 puts GStreamer's ID3 tag
+// reader before the parser, as a player's decodebin does for a file with an ID3v2 tag
+// (the parser alone may take bytes of a tag, such as a chapter's 0xFF offsets, for frames).
+TDecodedSamples DecodeSamples(const std::string& FileName, bool WithID3v2 = false);
