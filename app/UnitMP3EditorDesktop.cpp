@@ -66,8 +66,8 @@ bool TFrmMP3Editor::FileDragOverChild(QEvent* Event) {
 void TFrmMP3Editor::MoveBarByFrames(int Frames) {
     if (!Engine || !TrackBarPos->Enabled()) return;
     const TMp3DataInfo& Info = Engine->Info;
-    const int64_t Target =
-        StepByFrames(TrackBarPos->Position(), Frames, Info.SamplesPerFrame, Info.SampleRate);
+    const int64_t Target = StepByFrames(TrackBarPos->Position(), Frames, Info.SamplesPerFrame,
+                                        Info.SampleRate, Info.LeadSamples);
     TrackBarPos->SetPosition(static_cast<int>(std::min<int64_t>(Target, TrackBarPos->Max())));
 }
 

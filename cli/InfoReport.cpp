@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "AnsiText.h"
 #include "TimeWords.h"
@@ -54,15 +53,17 @@ std::string Bool(bool Value) {
 } // namespace
 
 std::string ChannelModeOf(const TMp3DataInfo& Info) {
-    static const char* const Modes[] = {"stereo", "joint stereo", "dual channel", "mono"};
-    // The first audio frame; before the analysis counts frames, the first frame after the tag.
-    const int64_t FrameStart =
-        Info.AudioFrames > 0 ? Info.AudioStart : int64_t{Info.ID3v2Size} + Info.ZeroPadding;
-    std::ifstream File(Info.FileName, std::ios::binary);
-    char Header[4] = {};
-    if (File.seekg(FrameStart) && File.read(Header, sizeof Header))
-        return Modes[(static_cast<unsigned char>(Header[3]) >> 6) & 3];
-    return Info.Mono ? "mono" : "stereo";
+    switch (Info.ChannelMode) {
+    case TChannelMode::Stereo:
+        return "stereo";
+    case TChannelMode::JointStereo:
+        return "joint stereo";
+    case TChannelMode::DualChannel:
+        return "dual channel";
+    case TChannelMode::SingleChannel:
+        return "mono";
+    }
+    return "stereo";
 }
 
 std::string JsonString(const std::string& Text) {

@@ -9,7 +9,7 @@
 #include "Mp3Types.h"
 
 // The channel mode of the first audio frame ("stereo", "joint stereo", "dual channel",
-// "mono"), read from the file; Info must describe a valid file.
+// "mono"); Info must describe a valid file.
 std::string ChannelModeOf(const TMp3DataInfo& Info);
 
 // The facts as lines for people, the file's name first. CodePage converts the ID3v1 text.

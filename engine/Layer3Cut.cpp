@@ -395,7 +395,7 @@ TCutPlan PlanLayer3Cut(const TMp3DataInfo& Info, const TFrameHeader& Reference, 
     Timeline.AudioFrames = Info.AudioFrames;
     Timeline.TotalSamples = Info.TotalSamples;
     Timeline.LengthMs = Info.Length;
-    Timeline.SourceOffset = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
+    Timeline.SourceOffset = Info.LeadSamples;
     return PlanCut(Timeline, StartMs, EndMs);
 }
 

@@ -77,6 +77,7 @@ void TMp3Analysis::AnalyseAudio(TSourceFile& Source) {
     Info.SampleRate = Header.SampleRate;
     Info.Padding = Header.Padding;
     Info.Mono = Header.Mono;
+    Info.ChannelMode = static_cast<TChannelMode>(Header.ChannelMode);
     Info.FrameSize = Header.FrameBytes;
     Info.SamplesPerFrame = Header.SamplesPerFrame;
     Info.AudioStart = FrameStart;
@@ -139,6 +140,7 @@ void TMp3Analysis::CountFrames(TSourceFile& Source) {
         }
     }
     Info.TotalSamples = FrameSamples - Info.EncoderDelay - Info.EncoderPadding;
+    Info.LeadSamples = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
     // Rounded up, so that an end mark at the length takes every sample.
     Info.Length = CeilDiv(Info.TotalSamples * 1000, Info.SampleRate);
 }
@@ -185,7 +187,7 @@ bool TMp3Analysis::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string
     int64_t FirstFrame = 0;
     int64_t EndFrame = 0;
     WholeFramesOf(StartMs, EndMs, FirstFrame, EndFrame);
-    const int64_t Lead = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
+    const int64_t Lead = Info.LeadSamples;
     Span.StartMs = std::max<int64_t>(FirstFrame * Info.SamplesPerFrame - Lead, 0) * 1000 / Info.SampleRate;
     Span.LengthMs =
         std::max<int64_t>(EndFrame - FirstFrame, 0) * Info.SamplesPerFrame * 1000 / Info.SampleRate;
@@ -224,7 +226,7 @@ void TMp3Analysis::WholeFramesOf(int32_t StartMs, int32_t EndMs, int64_t& FirstF
     // Frame k holds the timeline's samples from k * SamplesPerFrame - Lead: the timeline
     // begins where a gapless decoder's output does, after the encoder's delay and the
     // decoder's own 529 samples when a LAME header gives the delay.
-    const int64_t Lead = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
+    const int64_t Lead = Info.LeadSamples;
     const int64_t FrameUnits = int64_t{Info.SamplesPerFrame} * 1000; // samples times 1000 per ms
     const int64_t Rate = Info.SampleRate;
     // The first frame that starts at or after the start mark; a start mark inside a

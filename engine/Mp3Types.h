@@ -8,6 +8,9 @@
 
 #include "ID3v1Tag.h"
 
+// The channel mode field of a frame header, by its code.
+enum class TChannelMode : int32_t { Stereo = 0, JointStereo = 1, DualChannel = 2, SingleChannel = 3 };
+
 struct TMp3DataInfo {
     std::string FileName;
     int64_t FileSize = 0;
@@ -22,16 +25,21 @@ struct TMp3DataInfo {
 
     // The exact timeline, counted from the frames themselves (the player only plays).
     // Length above is TotalSamples in milliseconds on this same timeline.
-    int64_t AudioStart = 0;       // first byte of the first audio frame
-    int64_t AudioEnd = 0;         // one past the last byte of the audio (tags at the end excluded)
-    int64_t AudioFrames = 0;      // complete audio frames; marker frames and junk not counted
-    int32_t SamplesPerFrame = 0;  // of every audio frame (one version, layer and rate per file)
-    bool VariableBitrate = false; // the audio frames differ in bitrate
-    int32_t AverageBitrate = 0;   // kbit/s over the audio frames (Bitrate is the first frame's)
-    bool LameHeader = false;      // a LAME header whose counts match the frames gave delay and padding
-    int32_t EncoderDelay = 0;     // samples, from that header; 0 without one
-    int32_t EncoderPadding = 0;   // samples, from that header; 0 without one
-    int64_t TotalSamples = 0;     // samples per channel that a gapless decoder plays
+    int64_t AudioStart = 0;      // first byte of the first audio frame
+    int64_t AudioEnd = 0;        // one past the last byte of the audio (tags at the end excluded)
+    int64_t AudioFrames = 0;     // complete audio frames; marker frames and junk not counted
+    int32_t SamplesPerFrame = 0; // of every audio frame (one version, layer and rate per file)
+    TChannelMode ChannelMode = TChannelMode::Stereo; // of the first audio frame; Mono is SingleChannel
+    bool VariableBitrate = false;                    // the audio frames differ in bitrate
+    int32_t AverageBitrate = 0; // kbit/s over the audio frames (Bitrate is the first frame's)
+    bool LameHeader = false;    // a LAME header whose counts match the frames gave delay and padding
+    int32_t EncoderDelay = 0;   // samples, from that header; 0 without one
+    int32_t EncoderPadding = 0; // samples, from that header; 0 without one
+    int64_t TotalSamples = 0;   // samples per channel that a gapless decoder plays
+    // Decoded samples before the timeline's 0, which a gapless decoder skips: the encoder's
+    // delay and the decoder's own with a LAME header, else 0. Frame k begins on the
+    // timeline at k * SamplesPerFrame - LeadSamples.
+    int64_t LeadSamples = 0;
 };
 
 // Samples that an MPEG audio decoder puts out before the encoder's first sample (the

@@ -304,6 +304,25 @@ TEST_F(WindowTest, EachKeyDoesWhatItsButtonDoesWhileTheButtonIsEnabled) {
     }
 }
 
+TEST_F(WindowTest, FrameStepsLandOnFrameStartsAfterALameHeadersLead) {
+    // Delay 576 and the decoder's 529: frame k begins at (k * 1152 - 1105) / 44100 s, so
+    // frames 1 to 3 begin at 1.06, 27.18 and 53.31 ms.
+    Open(Copy("mpeg1-44k-stereo.mp3"));
+    ASSERT_TRUE(Window->Engine->Info.LameHeader);
+    ASSERT_EQ(Window->Engine->Info.LeadSamples, 1105);
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    Window->TrackBarPos->SetPosition(0);
+    for (const int ExpectedMs : {1, 27, 53}) {
+        QTest::keyClick(Window.get(), Qt::Key_Right);
+        EXPECT_EQ(Window->TrackBarPos->Position(), ExpectedMs);
+    }
+    for (const int ExpectedMs : {27, 1, 0}) {
+        QTest::keyClick(Window.get(), Qt::Key_Left);
+        EXPECT_EQ(Window->TrackBarPos->Position(), ExpectedMs);
+    }
+}
+
 TEST_F(WindowTest, AnEditBoxKeepsTheKeysItTypesWith) {
     Open(Copy("mpeg1-44k-stereo-id3v1.mp3"));
     Window->TrackBarPos->SetPosition(500);

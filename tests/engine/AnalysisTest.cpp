@@ -45,6 +45,8 @@ TEST_P(HeaderTest, DecodesTheFirstFrame) {
     EXPECT_EQ(Info.SampleRate, Case.SampleRate);
     EXPECT_EQ(Info.Padding, Case.Padding);
     EXPECT_EQ(Info.Mono, Case.Mono);
+    // The header's channel mode bits: stereo, joint stereo (0x40) and single channel occur.
+    EXPECT_EQ(static_cast<int>(Info.ChannelMode), Case.Header[3] >> 6);
     EXPECT_EQ(Info.FrameSize, Case.FrameSize);
     EXPECT_FALSE(Info.Xing);
     EXPECT_EQ(Info.ID3v2Size, 0);

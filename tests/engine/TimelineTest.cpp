@@ -45,6 +45,7 @@ TEST_F(EngineTest, LengthComesFromTheFrames) {
         EXPECT_EQ(Info.AudioFrames, Case.AudioFrames);
         EXPECT_EQ(Info.TotalSamples, Case.TotalSamples);
         EXPECT_EQ(Info.Length, Case.Length);
+        EXPECT_EQ(Info.LeadSamples, Case.LameHeader ? 576 + DecoderDelaySamples : 0);
         if (Case.LameHeader) {
             EXPECT_EQ(Info.EncoderDelay, 576);
             EXPECT_EQ(Info.TotalSamples, Info.AudioFrames * Info.SamplesPerFrame - 576 - Info.EncoderPadding);
