@@ -117,7 +117,7 @@ TPeakSource PeakSourceOf(const TMp3DataInfo& Info) {
     Source.AudioEnd = Info.AudioEnd;
     Source.SampleRate = Info.SampleRate;
     Source.TotalSamples = Info.TotalSamples;
-    Source.LeadSamples = Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
+    Source.LeadSamples = Info.LeadSamples;
     return Source;
 }
 

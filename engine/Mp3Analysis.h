@@ -49,7 +49,7 @@ public:
 
     // The loudness of each Layer III frame, collected by the analysis' walk (empty for
     // other layers and free format). Frame k starts at timeline sample
-    // k * SamplesPerFrame - LeadSamples(Info).
+    // k * SamplesPerFrame - Info.LeadSamples.
     const TFrameLoudness& FrameLoudness() const { return Loudness; }
     // Whether LoadFile collects it (on by default; the benchmark compares).
     void SetCollectLoudness(bool Collect) { CollectLoudness = Collect; }

@@ -45,9 +45,3 @@ struct TMp3DataInfo {
 // Samples that an MPEG audio decoder puts out before the encoder's first sample (the
 // filter bank's delay), which a gapless decoder skips with the encoder's own delay.
 inline constexpr int32_t DecoderDelaySamples = 529;
-
-// Decoded samples before timeline sample 0: the encoder's and the decoder's delay when a
-// LAME header gives it, else none.
-inline int64_t LeadSamples(const TMp3DataInfo& Info) {
-    return Info.LameHeader ? int64_t{Info.EncoderDelay} + DecoderDelaySamples : 0;
-}

@@ -96,7 +96,7 @@ TEST_F(EngineTest, LoudAndSilentHalvesAgreeInFramesAndDecode) {
     const TFrameLoudness& Frames = Engine->FrameLoudness();
     ASSERT_EQ(Frames.Frames(), Info.AudioFrames);
 
-    const int64_t Lead = LeadSamples(Info);
+    const int64_t Lead = Info.LeadSamples;
     const auto FrameOf = [&](double Seconds) { return (static_cast<int64_t>(Seconds * Rate) + Lead) / 1152; };
     TLevelSpan Loud;
     TLevelSpan Silent;
@@ -161,7 +161,7 @@ TEST_F(EngineTest, PausesAtKnownPlaces) {
     }
     // The frames' loudness finds the digital silences too, to within a frame.
     const std::vector<TPause> FramePauses = FindPauses(Engine->FrameLoudness(), Info.SamplesPerFrame,
-                                                       LeadSamples(Info), Info.TotalSamples, {}, Rate);
+                                                       Info.LeadSamples, Info.TotalSamples, {}, Rate);
     ASSERT_EQ(FramePauses.size(), 3u);
     EXPECT_NEAR(FramePauses[1].StartSample / double{Rate}, 1.5, Tolerance);
     EXPECT_NEAR(FramePauses[1].EndSample / double{Rate}, 1.8, Tolerance);
