@@ -3,6 +3,7 @@
 // (Mp3Analysis.h), with preview playback of that file beside it (Mp3Preview.h).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,10 +33,20 @@ public:
     // Ends any preview first, also when the new file is no MP3: the player only ever
     // holds the file that Info describes.
     void LoadFile(const std::string& FileName);
+    // Starts a preview and returns at once: true when the player plays or is getting the
+    // file ready to. A failure of the player is thrown as EMediaPlayerError.
     bool PlayRange(int64_t FromMs, int64_t ToMs) { return Preview.PlayRange(FromMs, ToMs); }
     void StopPlay() { Preview.Stop(); }
+    // The playing position, -1 while the player does not play (also while it starts).
     int64_t GetPlayPosition() { return Preview.Position(); }
+    // The player stands still. A failure it met since the last question is thrown here
+    // as EMediaPlayerError, once.
     bool IsStopped() { return Preview.IsStopped(); }
+    // Where the preview stands, also once it has stopped at the end of its range: the
+    // place a Stop leaves the sound. -1 with no preview open.
+    int64_t LastPlayPosition() { return Preview.LastPosition(); }
+    // Called, from any thread, when the player has news; the owner's thread then asks.
+    void SetPlaybackNotice(std::function<void()> Notice) { Preview.SetNotice(std::move(Notice)); }
 
 private:
     TMp3Preview Preview;

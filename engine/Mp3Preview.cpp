@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 TMp3Preview::TMp3Preview(const TMp3Analysis& Analysis, std::unique_ptr<TMediaPlayer> Player)
@@ -32,7 +33,9 @@ bool TMp3Preview::PlayRange(int64_t FromMs, int64_t ToMs) {
     Player->Seek(static_cast<int32_t>(static_cast<uint32_t>(FromMs)));
     Player->SetEndPos(static_cast<int32_t>(static_cast<uint32_t>(ToMs)));
     Player->Play();
-    return Player->Mode() == TPlayerMode::Playing;
+    ThrowPlayerError();
+    const TPlayerMode Mode = Player->Mode();
+    return Mode == TPlayerMode::Playing || Mode == TPlayerMode::Seeking;
 }
 
 void TMp3Preview::Stop() {
@@ -45,5 +48,20 @@ int64_t TMp3Preview::Position() {
 }
 
 bool TMp3Preview::IsStopped() {
+    ThrowPlayerError();
     return Player->Mode() == TPlayerMode::Stopped;
+}
+
+int64_t TMp3Preview::LastPosition() {
+    const int32_t PositionMs = Player->Position();
+    return PositionMs < 0 ? -1 : PositionMs + Analysis.PlayerLagMs();
+}
+
+void TMp3Preview::SetNotice(std::function<void()> Notice) {
+    Player->SetNotice(std::move(Notice));
+}
+
+void TMp3Preview::ThrowPlayerError() {
+    if (std::optional<TMediaError> Error = Player->TakeError())
+        throw EMediaPlayerError(Error->Text, Error->Debug, Error->Failure);
 }

@@ -5,7 +5,6 @@
 #include <gst/gst.h>
 
 #include <memory>
-#include <string>
 
 struct TGstObjectUnref {
     void operator()(gpointer Object) const { gst_object_unref(Object); }
@@ -34,13 +33,4 @@ using TGCharPtr = std::unique_ptr<gchar, TGFree>;
 template <typename T> TGstObjectPtr<T> AdoptFloating(T* Object) {
     if (Object) gst_object_ref_sink(Object);
     return TGstObjectPtr<T>(Object);
-}
-
-// The text of an error message on the bus; the GError is freed at once.
-inline std::string ErrorText(GstMessage* Message) {
-    GError* RawError = nullptr;
-    gst_message_parse_error(Message, &RawError, nullptr);
-    TGErrorPtr Error(RawError);
-    if (Error && Error->message && *Error->message) return Error->message;
-    return "Unknown media error";
 }

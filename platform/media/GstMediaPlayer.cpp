@@ -1,18 +1,24 @@
 // The media player on GStreamer: filesrc ! decodebin ! audioconvert ! audioresample ! <sink>.
 //
-// No main loop is needed: every call drains the pipeline's bus itself, which is how the
-// player learns of the end of a play range and of errors while playing.
+// The caller's thread never waits on the pipeline. A sync handler on the bus only wakes
+// the owner (the notice); the owner's next question drains the bus, and Handle turns each
+// message into the player's state. Requests that need a ready file (the seek and the
+// start of a play) wait in the player until the first preroll has finished. Closing hands
+// the pipeline to a thread of its own, since a source blocked on a slow disk or network
+// share may hold its shutdown up.
 
 #include "GstHandles.h"
 #include "MediaPlayer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,10 +26,6 @@
 
 namespace {
 
-// How long opening may take to decode the first audio, and a seek to settle: enough
-// for a slow disk or a network share that has to wake up.
-constexpr GstClockTime PrerollTimeoutNs = 30 * GST_SECOND;
-constexpr GstClockTime SeekTimeoutNs = 30 * GST_SECOND;
 // From this size on, the bytes before the audio (an ID3v2 tag with pictures) are not
 // handed to GStreamer, whose tag reader would hold all of them in memory at once.
 constexpr int64_t SkippedTagBytes = 1024 * 1024;
@@ -106,6 +108,7 @@ private:
         GstBuffer* Buffer = gst_buffer_new_allocate(nullptr, Want, nullptr);
         GstMapInfo Map;
         ssize_t Got = -1;
+        errno = ENOMEM; // when the buffer cannot be mapped
         if (gst_buffer_map(Buffer, &Map, GST_MAP_WRITE)) {
             do
                 Got = ::pread(Handle, Map.data, Want, AudioStart + Offset);
@@ -113,7 +116,17 @@ private:
             gst_buffer_unmap(Buffer, &Map);
         }
         GstFlowReturn Flow = GST_FLOW_OK;
-        if (Got <= 0) {
+        if (Got < 0) {
+            // A read error is a failure the user must hear of, not the end of the audio.
+            const int Error = errno;
+            gst_buffer_unref(Buffer);
+            TGErrorPtr Failure(g_error_new(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_READ,
+                                           "The file could not be read: %s", std::strerror(Error)));
+            gst_element_post_message(Source,
+                                     gst_message_new_error(GST_OBJECT(Source), Failure.get(), nullptr));
+            return;
+        }
+        if (Got == 0) {
             gst_buffer_unref(Buffer);
             g_signal_emit_by_name(Source, "end-of-stream", &Flow);
             return;
@@ -132,13 +145,103 @@ private:
     int64_t Offset = 0;
 };
 
+// The parts of a closed pipeline that must go together, in this order: the pipeline
+// stops every streaming thread before the reader it calls goes.
+struct TClosedPipeline {
+    TGstObjectPtr<GstElement> Pipeline;
+    std::unique_ptr<TAudioReader> Reader;
+    void Release() {
+        if (Pipeline) gst_element_set_state(Pipeline.get(), GST_STATE_NULL);
+        Pipeline.reset();
+        Reader.reset();
+    }
+};
+
+// What the bus's sync handler needs: the owner's notice, switched off when the pipeline
+// closes (a streaming thread may still be posting then). Freed with the bus's handler.
+struct TNoticeLink {
+    std::function<void()> Notice;
+    std::atomic<bool> Enabled{true};
+};
+
+GstBusSyncReply WakeOwner(GstBus* /*Bus*/, GstMessage* Message, gpointer Data) {
+    switch (GST_MESSAGE_TYPE(Message)) {
+    case GST_MESSAGE_ASYNC_DONE:
+    case GST_MESSAGE_EOS:
+    case GST_MESSAGE_ERROR: {
+        auto* Link = static_cast<TNoticeLink*>(Data);
+        if (Link->Enabled && Link->Notice) Link->Notice();
+        break;
+    }
+    default:
+        break;
+    }
+    return GST_BUS_PASS; // the message stays on the bus for Handle
+}
+
+void FreeNoticeLink(gpointer Data) {
+    delete static_cast<TNoticeLink*>(Data);
+}
+
+// Whether an automatic audio sink found no real output and fell back to a silent one.
+bool FellBackToSilence(GstElement* Pipeline) {
+    bool Silent = false;
+    GstIterator* Elements = gst_bin_iterate_recurse(GST_BIN(Pipeline));
+    GValue Item = G_VALUE_INIT;
+    bool Done = false;
+    while (!Done) {
+        switch (gst_iterator_next(Elements, &Item)) {
+        case GST_ITERATOR_OK: {
+            auto* Element = GST_ELEMENT(g_value_get_object(&Item));
+            GstElementFactory* Factory = gst_element_get_factory(Element);
+            GstObject* Parent = GST_OBJECT_PARENT(Element);
+            GstElementFactory* ParentFactory =
+                Parent && GST_IS_ELEMENT(Parent) ? gst_element_get_factory(GST_ELEMENT(Parent)) : nullptr;
+            if (Factory && ParentFactory && std::strcmp(GST_OBJECT_NAME(Factory), "fakesink") == 0 &&
+                std::strcmp(GST_OBJECT_NAME(ParentFactory), "autoaudiosink") == 0)
+                Silent = true;
+            g_value_reset(&Item);
+            break;
+        }
+        case GST_ITERATOR_RESYNC:
+            gst_iterator_resync(Elements);
+            break;
+        default:
+            Done = true;
+            break;
+        }
+    }
+    g_value_unset(&Item);
+    gst_iterator_free(Elements);
+    return Silent;
+}
+
+// The text and the details of an error message on the bus.
+TMediaError ErrorOf(GstMessage* Message) {
+    GError* RawError = nullptr;
+    gchar* RawDebug = nullptr;
+    gst_message_parse_error(Message, &RawError, &RawDebug);
+    TGErrorPtr Error(RawError);
+    TGCharPtr Debug(RawDebug);
+    TMediaError Result;
+    Result.Text = Error && Error->message && *Error->message ? Error->message : "Unknown media error";
+    if (Debug) Result.Debug = Debug.get();
+    return Result;
+}
+
 class TGstMediaPlayer final : public TMediaPlayer {
 public:
     explicit TGstMediaPlayer(std::string AudioSink) : AudioSink(std::move(AudioSink)) { InitGStreamerOnce(); }
-    ~TGstMediaPlayer() override { Close(); }
+    ~TGstMediaPlayer() override {
+        Close();
+        for (TClosing& Closing : ClosingThreads)
+            Closing.Thread.join();
+    }
 
     TGstMediaPlayer(const TGstMediaPlayer&) = delete;
     TGstMediaPlayer& operator=(const TGstMediaPlayer&) = delete;
+
+    void SetNotice(std::function<void()> Value) override { Notice = std::move(Value); }
 
     void SetFileName(const std::string& Name) override {
         FileName = Name;
@@ -148,86 +251,105 @@ public:
 
     void Open() override {
         Close();
+        Error.reset();
         BuildPipeline();
-        const GstStateChangeReturn Change = gst_element_set_state(Pipeline.get(), GST_STATE_PAUSED);
-        std::string Error;
-        if (Change == GST_STATE_CHANGE_FAILURE) {
-            Error = PendingErrorText("The file cannot be opened.");
-        } else if (!WaitForAsyncDone(PrerollTimeoutNs, Error) && Error.empty()) {
-            Error = "Opening the file timed out.";
-        }
-        if (!Error.empty()) {
+        // Up to READY this happens at once (the file is opened, the output chosen); the
+        // preroll, which reads and decodes the first audio, goes on by itself.
+        if (gst_element_set_state(Pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
+            TMediaError Failure = PendingError("The file cannot be opened.");
             Close();
-            throw EMediaPlayerError(Error);
+            throw EMediaPlayerError(Failure.Text, Failure.Debug);
         }
+        if (AudioSink == "autoaudiosink" && FellBackToSilence(Pipeline.get())) {
+            Close();
+            throw EMediaPlayerError("No audio output was found: nothing can be heard.", {},
+                                    TMediaFailure::NoAudioOutput);
+        }
+        Opening = true;
         Playing = false;
+        WantPlay = false;
+        SeekStartNs.reset();
         LastPositionNs = 0;
     }
 
     bool IsOpen() const override { return Pipeline != nullptr; }
 
-    int32_t Length() override {
-        if (!Pipeline) return 0;
-        DrainBus();
-        gint64 DurationNs = -1;
-        if (gst_element_query_duration(Pipeline.get(), GST_FORMAT_TIME, &DurationNs) && DurationNs >= 0)
-            return NsToMs(DurationNs);
-        DurationNs = ParserEstimateNs();
-        return DurationNs >= 0 ? NsToMs(DurationNs) : 0;
-    }
-
     void Seek(int32_t PositionMs) override {
         if (!Pipeline || PositionMs < 0) return;
+        Dispatch();
+        if (!Pipeline) return;
         Pause();
-        SeekTo(MsToNs(PositionMs), NoStop);
+        SeekStartNs = MsToNs(PositionMs);
+        LastPositionNs = *SeekStartNs;
+        if (!Opening) StartSeek(NoStop);
     }
 
     void SetEndPos(int32_t Ms) override { EndMs = Ms; }
 
     void Play() override {
         if (!Pipeline) return;
+        Dispatch();
+        if (!Pipeline) return;
         Pause();
         // The end position serves one play, as it did on the platform this replaces.
         const int32_t PlayEndMs = std::exchange(EndMs, -1);
-        gint64 FromNs = -1;
-        if (!gst_element_query_position(Pipeline.get(), GST_FORMAT_TIME, &FromNs) || FromNs < 0)
+        gint64 FromNs = SeekStartNs.value_or(-1);
+        if (FromNs < 0 &&
+            (!gst_element_query_position(Pipeline.get(), GST_FORMAT_TIME, &FromNs) || FromNs < 0))
             FromNs = LastPositionNs;
-        gint64 StopNs = NoStop;
-        if (PlayEndMs >= 0) {
-            StopNs = MsToNs(PlayEndMs);
-            if (StopNs < FromNs) return; // an end before the start: refused, nothing plays
-        }
-        if (!SeekTo(FromNs, StopNs)) return;
-        Playing = gst_element_set_state(Pipeline.get(), GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+        PlayStopNs = PlayEndMs >= 0 ? MsToNs(PlayEndMs) : NoStop;
+        if (PlayStopNs != NoStop && PlayStopNs < FromNs) return; // an end before the start: refused
+        SeekStartNs = FromNs;
+        WantPlay = true;
+        if (!Opening) StartPlaying();
     }
 
     TPlayerMode Mode() override {
+        Dispatch();
         if (!Pipeline) return TPlayerMode::Stopped;
-        DrainBus();
-        return Playing ? TPlayerMode::Playing : TPlayerMode::Stopped;
+        if (Playing) return TPlayerMode::Playing;
+        if (WantPlay) return TPlayerMode::Seeking;
+        return Opening ? TPlayerMode::NotReady : TPlayerMode::Stopped;
     }
 
     int32_t Position() override {
+        Dispatch();
         if (!Pipeline) return -1;
-        DrainBus();
+        // Before the file is ready, and just after a seek or a start, the query may find
+        // no position yet: the last one known stands, not a jump back to 0.
         gint64 PositionNs = -1;
-        // Just after a seek or a start the query may find no position yet: the last one
-        // known stands, not a jump back to 0.
-        if (gst_element_query_position(Pipeline.get(), GST_FORMAT_TIME, &PositionNs) && PositionNs >= 0)
+        if (!Opening && gst_element_query_position(Pipeline.get(), GST_FORMAT_TIME, &PositionNs) &&
+            PositionNs >= 0)
             LastPositionNs = PositionNs;
         return NsToMs(LastPositionNs);
     }
 
     void Close() override {
+        Playing = false;
+        WantPlay = false;
+        Opening = false;
+        SeekStartNs.reset();
+        if (NoticeLink) NoticeLink->Enabled = false;
+        NoticeLink = nullptr;
+        Bus.reset();
         if (!Pipeline) {
             Reader.reset();
             return;
         }
-        gst_element_set_state(Pipeline.get(), GST_STATE_NULL);
-        Bus.reset();
-        Pipeline.reset();
-        Reader.reset(); // after the pipeline, whose source called it
-        Playing = false;
+        // A source blocked in a read would hold the shutdown up: the caller never waits.
+        JoinFinishedClosings();
+        auto Done = std::make_shared<std::atomic<bool>>(false);
+        TClosedPipeline Closed{std::move(Pipeline), std::move(Reader)};
+        std::thread Thread([Closed = std::move(Closed), Done]() mutable {
+            Closed.Release();
+            *Done = true;
+        });
+        ClosingThreads.push_back({std::move(Thread), std::move(Done)});
+    }
+
+    std::optional<TMediaError> TakeError() override {
+        Dispatch();
+        return std::exchange(Error, std::nullopt);
     }
 
 private:
@@ -242,20 +364,22 @@ private:
         const std::string OutputDescription = "audioconvert ! audioresample ! " + AudioSink;
         GError* RawError = nullptr;
         GstElement* RawOutput = gst_parse_bin_from_description(OutputDescription.c_str(), TRUE, &RawError);
-        TGErrorPtr Error(RawError);
+        TGErrorPtr ParseError(RawError);
         auto Output = AdoptFloating(RawOutput);
-        if (Error || !Output)
-            throw EMediaPlayerError(Error && Error->message ? Error->message
-                                                            : "The audio output cannot be made.");
+        if (ParseError || !Output)
+            throw EMediaPlayerError(ParseError && ParseError->message ? ParseError->message
+                                                                      : "The audio output cannot be made.");
 
+        std::unique_ptr<TAudioReader> NewReader;
         if (SkipTag) {
-            Reader = std::make_unique<TAudioReader>(FileName, AudioStart);
-            if (!Reader->IsOpen()) throw EMediaPlayerError("The file cannot be opened.");
+            NewReader = std::make_unique<TAudioReader>(FileName, AudioStart);
+            if (!NewReader->IsOpen())
+                throw EMediaPlayerError("The file cannot be opened: " + std::string(std::strerror(errno)));
             gst_util_set_object_arg(G_OBJECT(Source.get()), "stream-type", "random-access");
             gst_util_set_object_arg(G_OBJECT(Source.get()), "format", "bytes");
-            g_object_set(Source.get(), "size", static_cast<gint64>(Reader->Size()), nullptr);
-            g_signal_connect(Source.get(), "need-data", G_CALLBACK(TAudioReader::NeedData), Reader.get());
-            g_signal_connect(Source.get(), "seek-data", G_CALLBACK(TAudioReader::SeekData), Reader.get());
+            g_object_set(Source.get(), "size", static_cast<gint64>(NewReader->Size()), nullptr);
+            g_signal_connect(Source.get(), "need-data", G_CALLBACK(TAudioReader::NeedData), NewReader.get());
+            g_signal_connect(Source.get(), "seek-data", G_CALLBACK(TAudioReader::SeekData), NewReader.get());
         } else {
             g_object_set(Source.get(), "location", FileName.c_str(), nullptr);
         }
@@ -268,135 +392,128 @@ private:
         g_signal_connect(Decoder.get(), "no-more-pads", G_CALLBACK(OnNoMorePads), Output.get());
 
         Bus.reset(gst_element_get_bus(NewPipeline.get()));
+        NoticeLink = new TNoticeLink;
+        NoticeLink->Notice = Notice;
+        gst_bus_set_sync_handler(Bus.get(), WakeOwner, NoticeLink, FreeNoticeLink);
         Pipeline = std::move(NewPipeline);
+        Reader = std::move(NewReader);
     }
 
-    // A stream without a length header (a constant-bitrate MP3 with no "Xing" or "Info"
-    // frame) has no duration until the parser has seen a good part of it, which a
-    // paused pipeline never lets it. The parser can already convert the byte length it
-    // reads into time, from the frames it has seen: the value its duration takes later.
-    gint64 ParserEstimateNs() {
-        TGstObjectPtr<GstElement> Parser = FindParser();
-        if (!Parser) return -1;
-        TGstObjectPtr<GstPad> Input(gst_element_get_static_pad(Parser.get(), "sink"));
-        gint64 Bytes = -1;
-        if (!Input || !gst_pad_peer_query_duration(Input.get(), GST_FORMAT_BYTES, &Bytes) || Bytes < 0)
-            return -1;
-        gint64 Ns = -1;
-        if (!gst_element_query_convert(Parser.get(), GST_FORMAT_BYTES, Bytes, GST_FORMAT_TIME, &Ns))
-            return -1;
-        return Ns;
-    }
-
-    TGstObjectPtr<GstElement> FindParser() {
-        GstIterator* Elements = gst_bin_iterate_recurse(GST_BIN(Pipeline.get()));
-        TGstObjectPtr<GstElement> Found;
-        GValue Item = G_VALUE_INIT;
-        bool Done = false;
-        while (!Done) {
-            switch (gst_iterator_next(Elements, &Item)) {
-            case GST_ITERATOR_OK: {
-                auto* Element = GST_ELEMENT(g_value_get_object(&Item));
-                GstElementFactory* Factory = gst_element_get_factory(Element);
-                const gchar* Klass =
-                    Factory ? gst_element_factory_get_metadata(Factory, GST_ELEMENT_METADATA_KLASS) : nullptr;
-                if (Klass && std::strstr(Klass, "Parser")) {
-                    Found.reset(GST_ELEMENT(gst_object_ref(Element)));
-                    Done = true;
-                }
-                g_value_reset(&Item);
-                break;
-            }
-            case GST_ITERATOR_RESYNC:
-                gst_iterator_resync(Elements);
-                break;
-            default:
-                Done = true;
-                break;
-            }
-        }
-        g_value_unset(&Item);
-        gst_iterator_free(Elements);
-        return Found;
-    }
-
-    // Handles one bus message. Returns true for the end of an asynchronous state change.
-    bool Handle(GstMessage* Message, std::string* Error) {
-        switch (GST_MESSAGE_TYPE(Message)) {
-        case GST_MESSAGE_EOS:
-            Playing = false;
-            return false;
-        case GST_MESSAGE_ERROR:
-            Playing = false;
-            if (Error && Error->empty()) *Error = ErrorText(Message);
-            return false;
-        case GST_MESSAGE_ASYNC_DONE:
+    void JoinFinishedClosings() {
+        std::erase_if(ClosingThreads, [](TClosing& Closing) {
+            if (!*Closing.Done) return false;
+            Closing.Thread.join();
             return true;
+        });
+    }
+
+    // Drains the bus: the news the notice announced.
+    void Dispatch() {
+        while (Bus) {
+            TGstMessagePtr Message{gst_bus_pop(Bus.get())};
+            if (!Message) break;
+            Handle(Message.get());
+        }
+    }
+
+    // The one place where the pipeline's messages become the player's state.
+    void Handle(GstMessage* Message) {
+        switch (GST_MESSAGE_TYPE(Message)) {
+        case GST_MESSAGE_ASYNC_DONE:
+            if (!Opening) break;
+            // The file is ready: what was asked for meanwhile is carried out now.
+            Opening = false;
+            if (WantPlay)
+                StartPlaying();
+            else if (SeekStartNs)
+                StartSeek(NoStop);
+            break;
+        case GST_MESSAGE_EOS: {
+            // At the end of the range: the position is where the sound stopped.
+            gint64 PositionNs = -1;
+            if (gst_element_query_position(Pipeline.get(), GST_FORMAT_TIME, &PositionNs) && PositionNs >= 0)
+                LastPositionNs = PositionNs;
+            Playing = false;
+            WantPlay = false;
+            break;
+        }
+        case GST_MESSAGE_ERROR:
+            Fail(ErrorOf(Message));
+            break;
         default:
-            return false;
+            break;
         }
     }
 
-    void DrainBus() {
-        if (!Bus) return;
-        while (TGstMessagePtr Message{gst_bus_pop(Bus.get())})
-            Handle(Message.get(), nullptr);
+    // A failure ends the device; it is kept until the owner takes it.
+    void Fail(TMediaError Failure) {
+        if (!Error) Error = std::move(Failure);
+        Close();
     }
 
-    // Waits until the pipeline has settled after a state change or a flushing seek.
-    // Returns false on an error (its text in Error) or when the wait timed out.
-    bool WaitForAsyncDone(GstClockTime TimeoutNs, std::string& Error) {
-        using Clock = std::chrono::steady_clock;
-        const auto Deadline = Clock::now() + std::chrono::nanoseconds(TimeoutNs);
-        const auto Wanted =
-            static_cast<GstMessageType>(GST_MESSAGE_ASYNC_DONE | GST_MESSAGE_ERROR | GST_MESSAGE_EOS);
-        for (;;) {
-            const auto Left = std::chrono::duration_cast<std::chrono::nanoseconds>(Deadline - Clock::now());
-            if (Left.count() <= 0) return false;
-            TGstMessagePtr Message{
-                gst_bus_timed_pop_filtered(Bus.get(), static_cast<GstClockTime>(Left.count()), Wanted)};
-            if (!Message) return false;
-            if (Handle(Message.get(), &Error)) return true;
-            if (!Error.empty()) return false;
-        }
-    }
-
-    // The text of an error already on the bus, after a state change failed at once.
-    std::string PendingErrorText(const std::string& Fallback) {
+    // The error already on the bus after a state change failed at once.
+    TMediaError PendingError(const std::string& Fallback) {
         TGstMessagePtr Message{gst_bus_pop_filtered(Bus.get(), GST_MESSAGE_ERROR)};
-        return Message ? ErrorText(Message.get()) : Fallback;
+        if (Message) return ErrorOf(Message.get());
+        return TMediaError{Fallback, {}, TMediaFailure::Media};
     }
 
-    // Brings the pipeline to rest (also after it reached the end of a play range, when
-    // it still stands in the playing state) and clears the bus of what led there.
+    // Holds playback (also after the end of a range, where the pipeline still stands in
+    // the playing state). The pause settles by itself; the seek that follows it flushes.
     void Pause() {
         Playing = false;
-        if (gst_element_set_state(Pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_ASYNC)
-            gst_element_get_state(Pipeline.get(), nullptr, nullptr, SeekTimeoutNs);
-        DrainBus();
-        Playing = false;
+        if (gst_element_set_state(Pipeline.get(), GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
+            Fail(PendingError("The player cannot pause."));
     }
 
-    // A flushing, accurate seek from StartNs up to StopNs (NoStop: to the end), waiting
-    // until the pipeline stands there. A refused or failed seek raises nothing.
-    bool SeekTo(gint64 StartNs, gint64 StopNs) {
+    // A flushing, accurate seek to the asked start, up to StopNs (NoStop: the end).
+    bool StartSeek(gint64 StopNs) {
+        const gint64 StartNs = SeekStartNs.value_or(LastPositionNs);
+        SeekStartNs.reset();
         const auto Flags = static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
         if (!gst_element_seek(Pipeline.get(), 1.0, GST_FORMAT_TIME, Flags, GST_SEEK_TYPE_SET, StartNs,
-                              GST_SEEK_TYPE_SET, StopNs))
+                              GST_SEEK_TYPE_SET, StopNs)) {
+            Fail({"The player cannot move to " + std::to_string(StartNs / GST_MSECOND) + " ms in this file.",
+                  {},
+                  TMediaFailure::Media});
             return false;
+        }
         LastPositionNs = StartNs;
-        std::string Error;
-        return WaitForAsyncDone(SeekTimeoutNs, Error);
+        return true;
+    }
+
+    // The asked range, from its start; the pipeline plays as soon as the seek has
+    // prerolled.
+    void StartPlaying() {
+        WantPlay = false;
+        if (!StartSeek(PlayStopNs)) return;
+        if (gst_element_set_state(Pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+            Fail(PendingError("The player cannot play this file."));
+            return;
+        }
+        Playing = true;
     }
 
     const std::string AudioSink;
+    std::function<void()> Notice;
     std::string FileName;
     int64_t AudioStart = 0;
     std::unique_ptr<TAudioReader> Reader;
     TGstObjectPtr<GstElement> Pipeline;
     TGstObjectPtr<GstBus> Bus;
+    TNoticeLink* NoticeLink = nullptr; // owned by the bus's sync handler
+    struct TClosing {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Done;
+    };
+    std::vector<TClosing> ClosingThreads;
+    std::optional<TMediaError> Error;
     int32_t EndMs = -1;
+    gint64 PlayStopNs = NoStop;
+    std::optional<gint64> SeekStartNs; // a seek asked for and not yet made
     gint64 LastPositionNs = 0;
+    bool Opening = false;  // waiting for the first preroll
+    bool WantPlay = false; // a play asked for while opening
     bool Playing = false;
 };
 

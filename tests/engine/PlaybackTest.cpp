@@ -96,6 +96,30 @@ TEST_F(PlaybackTest, PlayerErrorPassesThrough) {
     EXPECT_FALSE(Player->IsOpen());
 }
 
+// A failure the player meets on its own (a read error while playing) reaches the window
+// through the next question it asks, once, with the details for the log.
+TEST_F(PlaybackTest, PlayerFailureWhilePlayingIsThrownOnceByIsStopped) {
+    ASSERT_TRUE(Engine->PlayRange(0, 1000));
+    Player->FailWith("Could not read from resource.");
+    try {
+        Engine->IsStopped();
+        ADD_FAILURE() << "no error";
+    } catch (const EMediaPlayerError& Error) {
+        EXPECT_STREQ(Error.what(), "Could not read from resource.");
+        EXPECT_EQ(Error.Debug(), "details for the log");
+    }
+    EXPECT_TRUE(Engine->IsStopped());
+    EXPECT_EQ(Engine->LastPlayPosition(), -1);
+}
+
+TEST_F(PlaybackTest, LastPlayPositionStaysAfterTheEndOfTheRange) {
+    ASSERT_TRUE(Engine->PlayRange(0, 1000));
+    Player->PositionMs = 1000;
+    Player->ReachEnd();
+    EXPECT_EQ(Engine->GetPlayPosition(), -1);
+    EXPECT_EQ(Engine->LastPlayPosition(), 1000);
+}
+
 TEST_F(PlaybackTest, SecondPreviewAndLoadFileEndTheFirst) {
     ASSERT_TRUE(Engine->PlayRange(0, 1000));
     Player->Log.clear();

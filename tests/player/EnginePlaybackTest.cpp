@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -28,13 +29,13 @@ public:
     void SetFileName(const std::string& FileName) override { Real->SetFileName(FileName); }
     void Open() override { Real->Open(); }
     bool IsOpen() const override { return Real->IsOpen(); }
-    int32_t Length() override { return Real->Length(); }
     void Seek(int32_t PositionMs) override { Real->Seek(PositionMs); }
     void SetEndPos(int32_t EndMs) override { Real->SetEndPos(EndMs); }
     void Play() override { Real->Play(); }
     TPlayerMode Mode() override { return Real->Mode(); }
     int32_t Position() override { return Real->Position(); }
     void Close() override { Real->Close(); }
+    std::optional<TMediaError> TakeError() override { return Real->TakeError(); }
 
 private:
     std::unique_ptr<TMediaPlayer> Real;
@@ -48,14 +49,20 @@ protected:
         Engine = std::make_unique<TKeshMP3>(std::move(Watched));
     }
 
-    // Polls as the main window's timer does, until the preview has stopped.
-    bool WaitUntilStopped(std::chrono::milliseconds Limit) {
-        const auto Deadline = std::chrono::steady_clock::now() + Limit;
+    // Asks until Condition holds, as the main window's timer does.
+    static bool WaitUntil(const std::function<bool()>& Condition) {
+        const auto Deadline = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < Deadline) {
-            if (Engine->IsStopped()) return true;
-            std::this_thread::sleep_for(20ms);
+            if (Condition()) return true;
+            std::this_thread::sleep_for(10ms);
         }
-        return Engine->IsStopped();
+        return Condition();
+    }
+    bool WaitUntilStopped() {
+        return WaitUntil([this] { return Engine->IsStopped(); });
+    }
+    bool WaitUntilPlaying() {
+        return WaitUntil([this] { return Engine->GetPlayPosition() >= 0; });
     }
 
     TWatchedPlayer* Player = nullptr;
@@ -76,16 +83,16 @@ TEST_F(EnginePlayback, PlaysTheRangeAndStopsAtItsEnd) {
     ASSERT_TRUE(Engine->PlayRange(400, 900));
     EXPECT_FALSE(Engine->IsStopped());
 
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(WaitUntilPlaying());
     const int64_t Early = Engine->GetPlayPosition();
-    std::this_thread::sleep_for(150ms);
-    const int64_t Later = Engine->GetPlayPosition();
     EXPECT_GE(Early, 400);
-    EXPECT_GT(Later, Early) << "the position advances while playing";
-    EXPECT_LE(Later, 900);
+    ASSERT_TRUE(WaitUntil([&] { return Engine->GetPlayPosition() > Early; }))
+        << "the position advances while playing";
+    EXPECT_LE(Engine->GetPlayPosition(), 900);
 
-    ASSERT_TRUE(WaitUntilStopped(2s));
+    ASSERT_TRUE(WaitUntilStopped());
     EXPECT_EQ(Engine->GetPlayPosition(), -1);
+    EXPECT_NEAR(Engine->LastPlayPosition(), 900, 50) << "where the sound stopped";
     EXPECT_TRUE(Player->IsOpen()) << "the device stays open until the next stop, play or load";
 
     Engine->StopPlay();
@@ -106,24 +113,25 @@ TEST_F(EnginePlayback, StopPlayEndsThePreview) {
 TEST_F(EnginePlayback, ASecondRangeReplacesTheFirst) {
     Engine->LoadFile(DataFile("play-3s.mp3"));
     ASSERT_TRUE(Engine->PlayRange(0, 3000));
-    std::this_thread::sleep_for(100ms);
-    const auto Restarted = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitUntilPlaying());
     ASSERT_TRUE(Engine->PlayRange(2000, 2250));
+    ASSERT_TRUE(WaitUntilPlaying());
     const int64_t Position = Engine->GetPlayPosition();
     EXPECT_GE(Position, 2000);
     EXPECT_LE(Position, 2250);
-    ASSERT_TRUE(WaitUntilStopped(2s));
-    EXPECT_LT(std::chrono::steady_clock::now() - Restarted, 1500ms) << "the first range went on playing";
+    ASSERT_TRUE(WaitUntilStopped());
+    EXPECT_NEAR(Engine->LastPlayPosition(), 2250, 50) << "the second range played, not the first";
 }
 
 TEST_F(EnginePlayback, PositionsAreCutToTheirLow32Bits) {
     Engine->LoadFile(DataFile("play-3s.mp3"));
     const int64_t High = int64_t{1} << 32;
     ASSERT_TRUE(Engine->PlayRange(High + 1500, High + 1700));
+    ASSERT_TRUE(WaitUntilPlaying());
     const int64_t Position = Engine->GetPlayPosition();
     EXPECT_GE(Position, 1500);
     EXPECT_LE(Position, 1700);
-    ASSERT_TRUE(WaitUntilStopped(2s));
+    ASSERT_TRUE(WaitUntilStopped());
 }
 
 TEST_F(EnginePlayback, LoadFileWhilePlayingStopsThePreviewAndReadsTheNewLength) {
@@ -157,8 +165,9 @@ TEST_F(EnginePlayback, MediaErrorOfAPreviewReachesTheCallerWithNoDeviceOpen) {
     Engine->LoadFile(Path.string());
     EXPECT_TRUE(Engine->Info.Valid);
     EXPECT_FALSE(Player->IsOpen());
+    // At once, or from the first question once the player has found out.
     try {
-        Engine->PlayRange(0, 1000);
+        if (Engine->PlayRange(0, 1000)) WaitUntilStopped();
         ADD_FAILURE() << "no error";
     } catch (const EMediaPlayerError& Error) {
         EXPECT_STRNE(Error.what(), "");

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -23,28 +27,44 @@ std::string DataFile(const std::string& Name) {
     return std::string(CLIPVANE_TEST_DATA_DIR) + "/" + Name;
 }
 
+// Asks Condition again and again (each question drains the player's bus) until it holds.
+bool WaitUntil(const std::function<bool()>& Condition, std::chrono::milliseconds Limit = 20s) {
+    const auto Deadline = std::chrono::steady_clock::now() + Limit;
+    while (std::chrono::steady_clock::now() < Deadline) {
+        if (Condition()) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return Condition();
+}
+
+bool WaitUntilStopped(TMediaPlayer& Player) {
+    return WaitUntil([&] { return Player.Mode() == TPlayerMode::Stopped; });
+}
+
+bool WaitUntilPlaying(TMediaPlayer& Player) {
+    return WaitUntil([&] { return Player.Mode() == TPlayerMode::Playing; });
+}
+
+// Opens the file and waits until it is ready (the mode leaves NotReady).
 std::unique_ptr<TMediaPlayer> OpenPlayer(const std::string& Name) {
     auto Player = CreateGstMediaPlayer(SilentSink);
     Player->SetFileName(DataFile(Name));
     Player->Open();
+    EXPECT_TRUE(WaitUntil([&] { return Player->Mode() != TPlayerMode::NotReady; }));
     return Player;
-}
-
-// Polls the mode until the player stops, as the main window's timer does.
-bool WaitUntilStopped(TMediaPlayer& Player, std::chrono::milliseconds Limit) {
-    const auto Deadline = std::chrono::steady_clock::now() + Limit;
-    while (std::chrono::steady_clock::now() < Deadline) {
-        if (Player.Mode() == TPlayerMode::Stopped) return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return Player.Mode() == TPlayerMode::Stopped;
 }
 
 void ExpectNoDevice(TMediaPlayer& Player) {
     EXPECT_FALSE(Player.IsOpen());
     EXPECT_EQ(Player.Mode(), TPlayerMode::Stopped);
     EXPECT_EQ(Player.Position(), -1);
-    EXPECT_EQ(Player.Length(), 0);
+}
+
+// The error a player met on its own, once it has met one.
+std::optional<TMediaError> WaitForError(TMediaPlayer& Player) {
+    std::optional<TMediaError> Error;
+    WaitUntil([&] { return (Error = Player.TakeError()).has_value(); });
+    return Error;
 }
 
 // A folder of its own for files made by a test, removed afterwards.
@@ -64,34 +84,65 @@ public:
     fs::path Path;
 };
 
-struct TLengthCase {
-    const char* File;
-    int32_t ExpectedMs;
-};
+class PlayerOpen : public testing::TestWithParam<const char*> {};
 
-class PlayerLength : public testing::TestWithParam<TLengthCase> {};
-
-TEST_P(PlayerLength, OpensAndReportsThePlayLength) {
-    auto Player = OpenPlayer(GetParam().File);
+TEST_P(PlayerOpen, GetsEveryKindOfFileReadyAndPlaysIt) {
+    auto Player = OpenPlayer(GetParam());
     EXPECT_TRUE(Player->IsOpen());
     EXPECT_EQ(Player->Mode(), TPlayerMode::Stopped);
-    EXPECT_NEAR(Player->Length(), GetParam().ExpectedMs, 80);
+    EXPECT_EQ(Player->Position(), 0);
+    Player->Seek(800);
+    Player->SetEndPos(900);
+    Player->Play();
+    ASSERT_TRUE(WaitUntilStopped(*Player));
+    EXPECT_NEAR(Player->Position(), 900, 50);
+    EXPECT_EQ(Player->TakeError(), std::nullopt);
     Player->Close();
     ExpectNoDevice(*Player);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, PlayerLength,
-                         testing::Values(TLengthCase{"mpeg1-44k-stereo.mp3", 1000},
-                                         TLengthCase{"mpeg1-44k-stereo-id3v1.mp3", 1000},
-                                         TLengthCase{"mpeg2-22k-mono.mp3", 1000},
-                                         TLengthCase{"mpeg25-8k-mono.mp3", 1000},
-                                         TLengthCase{"play-3s.mp3", 3000}),
-                         [](const testing::TestParamInfo<TLengthCase>& Case) {
-                             std::string Name = Case.param.File;
+INSTANTIATE_TEST_SUITE_P(Fixtures, PlayerOpen,
+                         testing::Values("mpeg1-44k-stereo.mp3", "mpeg1-44k-stereo-id3v1.mp3",
+                                         "mpeg2-22k-mono.mp3", "mpeg25-8k-mono.mp3", "play-3s.mp3"),
+                         [](const testing::TestParamInfo<const char*>& Case) {
+                             std::string Name = Case.param;
                              for (char& Letter : Name)
                                  if (!std::isalnum(static_cast<unsigned char>(Letter))) Letter = '_';
                              return Name;
                          });
+
+// Opening asks and returns: the caller's thread never waits for the file. The notice
+// comes from GStreamer's thread once the file is ready, and the next question sees it.
+TEST(Player, OpenReturnsBeforeTheFileIsReadyAndTheNoticeSaysWhenItIs) {
+    // Every buffer takes 1.5 s to reach the sink: the first audio is far from ready.
+    auto Player = CreateGstMediaPlayer("identity sleep-time=1500000 ! fakesink sync=true");
+    std::atomic<int> Notices{0};
+    Player->SetNotice([&] { ++Notices; });
+    Player->SetFileName(DataFile("play-3s.mp3"));
+    Player->Open();
+    EXPECT_EQ(Player->Mode(), TPlayerMode::NotReady);
+    Player->Seek(1000);
+    Player->SetEndPos(1100);
+    Player->Play();
+    EXPECT_EQ(Player->Mode(), TPlayerMode::Seeking) << "the play waits for the file";
+    EXPECT_EQ(Player->Position(), 1000);
+
+    ASSERT_TRUE(WaitUntil([&] { return Notices > 0; }));
+    ASSERT_TRUE(WaitUntilPlaying(*Player)) << "the asked play starts once the file is ready";
+    EXPECT_GE(Player->Position(), 1000);
+    Player->Close(); // does not wait for the sleeping thread either
+    ExpectNoDevice(*Player);
+}
+
+TEST(Player, CloseWhileOpeningLeavesNoDevice) {
+    auto Player = CreateGstMediaPlayer("identity sleep-time=1500000 ! fakesink sync=true");
+    Player->SetFileName(DataFile("play-3s.mp3"));
+    Player->Open();
+    Player->Play();
+    Player->Close();
+    ExpectNoDevice(*Player);
+    EXPECT_EQ(Player->TakeError(), std::nullopt);
+}
 
 TEST(Player, OpenFailureCarriesTheMediaTextAndLeavesNoDevice) {
     TScratchDir Scratch;
@@ -109,9 +160,14 @@ TEST(Player, OpenFailureCarriesTheMediaTextAndLeavesNoDevice) {
         Player->SetFileName(DataFile("play-3s.mp3"));
         Player->Open();
         Player->SetFileName(Name);
+        // Either at once (a file that cannot be opened) or while it is made ready (one
+        // that holds no audio).
         try {
             Player->Open();
-            ADD_FAILURE() << "no error";
+            const std::optional<TMediaError> Error = WaitForError(*Player);
+            ASSERT_TRUE(Error.has_value());
+            EXPECT_NE(Error->Text, "");
+            EXPECT_NE(Error->Debug, "") << "GStreamer's details are kept for the log";
         } catch (const EMediaPlayerError& Error) {
             EXPECT_STRNE(Error.what(), "");
         }
@@ -135,10 +191,10 @@ TEST(Player, WithNoDeviceEveryCallIsHarmless) {
     ExpectNoDevice(*Player);
 }
 
-TEST(Player, SeekWaitsUntilThePositionIsReached) {
+TEST(Player, SeekMovesThePosition) {
     auto Player = OpenPlayer("play-3s.mp3");
     Player->Seek(1234);
-    EXPECT_NEAR(Player->Position(), 1234, 2);
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(Player->Position() - 1234) <= 2; }));
     EXPECT_EQ(Player->Mode(), TPlayerMode::Stopped);
 }
 
@@ -148,16 +204,14 @@ TEST(Player, PlaysFromTheSeekPositionAndStopsAtTheEndPosition) {
     Player->SetEndPos(1000);
     const auto Started = std::chrono::steady_clock::now();
     Player->Play();
-    EXPECT_LT(std::chrono::steady_clock::now() - Started, 300ms) << "Play must not wait for the end";
     EXPECT_EQ(Player->Mode(), TPlayerMode::Playing);
 
-    std::this_thread::sleep_for(250ms);
+    ASSERT_TRUE(WaitUntil([&] { return Player->Position() > 600; }));
     const int32_t Midway = Player->Position();
-    EXPECT_GT(Midway, 600);
     EXPECT_LT(Midway, 1000);
     EXPECT_EQ(Player->Mode(), TPlayerMode::Playing);
 
-    ASSERT_TRUE(WaitUntilStopped(*Player, 2s));
+    ASSERT_TRUE(WaitUntilStopped(*Player));
     EXPECT_GE(std::chrono::steady_clock::now() - Started, 450ms) << "the range must play in real time";
     EXPECT_TRUE(Player->IsOpen()) << "the device stays open at the end position";
     EXPECT_NEAR(Player->Position(), 1000, 50);
@@ -167,7 +221,8 @@ TEST(Player, PlaysFromTheSeekPositionAndStopsAtTheEndPosition) {
     Player->SetEndPos(2100);
     Player->Play();
     EXPECT_EQ(Player->Mode(), TPlayerMode::Playing);
-    ASSERT_TRUE(WaitUntilStopped(*Player, 2s));
+    ASSERT_TRUE(WaitUntilStopped(*Player));
+    EXPECT_NEAR(Player->Position(), 2100, 50);
 }
 
 TEST(Player, WithoutAnEndPositionPlaysToTheEndOfTheFile) {
@@ -175,8 +230,9 @@ TEST(Player, WithoutAnEndPositionPlaysToTheEndOfTheFile) {
     Player->Seek(2750);
     Player->Play();
     EXPECT_EQ(Player->Mode(), TPlayerMode::Playing);
-    ASSERT_TRUE(WaitUntilStopped(*Player, 2s));
+    ASSERT_TRUE(WaitUntilStopped(*Player));
     EXPECT_TRUE(Player->IsOpen());
+    EXPECT_NEAR(Player->Position(), 3030, 50) << "where the sound stopped: the end";
 }
 
 TEST(Player, RefusedPlayRaisesNothingAndDoesNotPlay) {
@@ -188,7 +244,7 @@ TEST(Player, RefusedPlayRaisesNothingAndDoesNotPlay) {
     EXPECT_TRUE(Player->IsOpen());
 
     Player->Seek(-5); // refused; the player stays where it stood
-    EXPECT_NEAR(Player->Position(), 1000, 2);
+    EXPECT_TRUE(WaitUntil([&] { return std::abs(Player->Position() - 1000) <= 2; }));
 }
 
 TEST(Player, CloseStopsPlaybackAndReleasesTheFile) {
@@ -208,8 +264,8 @@ TEST(Player, OpeningAgainStopsThePreviewOfTheFirstFile) {
     Player->SetFileName(DataFile("mpeg2-22k-mono.mp3"));
     Player->Open();
     EXPECT_TRUE(Player->IsOpen());
-    EXPECT_EQ(Player->Mode(), TPlayerMode::Stopped);
-    EXPECT_NEAR(Player->Length(), 1000, 80);
+    EXPECT_NE(Player->Mode(), TPlayerMode::Playing);
+    EXPECT_TRUE(WaitUntilStopped(*Player));
     EXPECT_NEAR(Player->Position(), 0, 2);
 }
 
@@ -241,17 +297,32 @@ TEST(Player, PlaysTheAudioBehindAHugeTag) {
     Player->SetFileName(Path.string());
     Player->SetAudioStart(TagBytes);
     Player->Open();
-    EXPECT_NEAR(Player->Length(), 3030, 80);
     Player->Seek(2000);
-    EXPECT_NEAR(Player->Position(), 2000, 2);
     Player->SetEndPos(2300);
     Player->Play();
-    EXPECT_EQ(Player->Mode(), TPlayerMode::Playing);
-    ASSERT_TRUE(WaitUntilStopped(*Player, 2s));
+    ASSERT_TRUE(WaitUntilPlaying(*Player));
+    EXPECT_GE(Player->Position(), 2000);
+    ASSERT_TRUE(WaitUntilStopped(*Player));
     EXPECT_NEAR(Player->Position(), 2300, 50);
     Player->Close();
     ExpectNoDevice(*Player);
     fs::remove(Path);
+}
+
+// Without any audio output the automatic sink would play into a silent stand-in: the
+// player says so instead of pretending to play.
+TEST(Player, NoAudioOutputIsItsOwnFailure) {
+    auto Player = CreateGstMediaPlayer("autoaudiosink");
+    Player->SetFileName(DataFile("play-3s.mp3"));
+    try {
+        Player->Open();
+        Player->Close();
+        GTEST_SKIP() << "this machine has an audio output";
+    } catch (const EMediaPlayerError& Error) {
+        EXPECT_EQ(Error.Failure(), TMediaFailure::NoAudioOutput);
+        EXPECT_STRNE(Error.what(), "");
+    }
+    ExpectNoDevice(*Player);
 }
 
 TEST(Player, DestroyingAPlayingPlayerStopsIt) {
