@@ -46,3 +46,18 @@ QString FormatEncoding(double Version, int32_t Layer, const QLocale& Locale) {
     VersionText.replace(QLatin1Char('.'), Locale.decimalPoint());
     return QStringLiteral("MPEG %1 Layer %2").arg(VersionText).arg(Layer);
 }
+
+QString FileNameTime(int64_t Milliseconds) {
+    int64_t Rest = Milliseconds < 0 ? 0 : Milliseconds;
+    const int64_t Hours = Rest / 3600000;
+    Rest -= Hours * 3600000;
+    const int64_t Minutes = Rest / 60000;
+    Rest -= Minutes * 60000;
+    const int64_t Seconds = Rest / 1000;
+    const int64_t Millis = Rest % 1000;
+    QString Text = Hours > 0 ? QString::number(Hours) + QStringLiteral("h") + TwoDigits(Minutes)
+                             : QString::number(Minutes);
+    Text += QStringLiteral("m") + TwoDigits(Seconds);
+    if (Millis > 0) Text += QStringLiteral(".%1").arg(Millis, 3, 10, QLatin1Char('0'));
+    return Text + QStringLiteral("s");
+}

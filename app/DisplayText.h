@@ -16,3 +16,7 @@ QString FormatFileSize(int64_t Bytes, const QLocale& Locale = QLocale::system())
 // "MPEG 2.5 Layer 3": the version in its shortest decimal form with the locale's
 // decimal separator, the layer as a whole number.
 QString FormatEncoding(double Version, int32_t Layer, const QLocale& Locale = QLocale::system());
+
+// A time for a file name, without the colons that many file systems refuse: "0m10s",
+// "1m05.250s", "1h02m05s" (milliseconds only when there are any).
+QString FileNameTime(int64_t Milliseconds);

@@ -1,5 +1,6 @@
 #include "UnitMP3Editor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -16,6 +17,7 @@
 #include "GainChoice.h"
 #include "GainPanel.h"
 #include "MarkerPlace.h"
+#include "MediaPlayer.h"
 #include "SegmentTag.h"
 #include "UnitAbout.h"
 #include "WindowSystem.h"
@@ -39,6 +41,14 @@ std::string LocalName(const QString& FileName) {
 
 QString FromLocalName(const std::string& FileName) {
     return QFile::decodeName(QByteArray::fromStdString(FileName));
+}
+
+// F6 and F7 play this long on either side of a mark.
+constexpr int64_t MarkEdgeMs = 2000;
+
+// The details GStreamer gave with a failure, for whoever reads the program's log.
+void LogPlayerError(const EMediaPlayerError& Error) {
+    if (!Error.Debug().empty()) qWarning("Preview failed: %s (%s)", Error.what(), Error.Debug().c_str());
 }
 
 void ProcessMessages() {
@@ -91,6 +101,19 @@ void TFrmMP3Editor::FormCreate() {
     Shadow->SetColor(ShadowColorValue);
 
     Engine = FEngineFactory ? FEngineFactory() : std::make_unique<TKeshMP3>();
+    // The player's notices come from GStreamer's threads: each brings the window to ask the
+    // player, on its own thread, what happened. One is on its way at a time. The window
+    // outlives the engine, which stops the player's threads when it goes.
+    Engine->SetPlaybackNotice([this, Pending = FNoticePending] {
+        if (Pending->exchange(true)) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, Pending] {
+                Pending->store(false);
+                RunGuarded([this] { PlayerNotice(); });
+            },
+            Qt::QueuedConnection);
+    });
 
     QStringList GenreNames;
     for (const char* Genre : Genres)
@@ -144,18 +167,24 @@ void TFrmMP3Editor::OpenFile(const QString& FileName) {
     // A preview of the previous file ends with its open: nothing may go on playing, or
     // ticking, for a file that is no longer shown.
     TimerPos->SetEnabled(false);
+    FPreviewStarted = false;
     Engine->StopPlay();
 
     TWaitPanelCloser PanelCloser(PanelState);
     ShowWaitPanel(Messages.Ms_Opening);
     if (!Engine) return;
+    // A long path shows its beginning and its end, the file's name; the hint has it all.
     Label12->SetCaption(FileName);
+    Label12->SetHint(FileName);
+    SetCaption(QStringLiteral("Clipvane"));
     ResetForOpen();
 
     Engine->LoadFile(LocalName(FileName));
 
     if (Engine->Info.Valid) {
         ShowOpenedFile();
+        // What the task bar and the window list show; the drawn caption stays.
+        SetCaption(QFileInfo(FileName).fileName() + QStringLiteral(" \u2014 Clipvane"));
     } else {
         ImageFileState2->SetVisible(true);
         ImageFileState1->SetVisible(false);
@@ -308,29 +337,86 @@ void TFrmMP3Editor::EnterFileOpen() {
     BtnSaveMp3->SetEnabled(true);
 }
 
+bool TFrmMP3Editor::StartPlayer(int64_t FromMs, int64_t ToMs) {
+    try {
+        return Engine->PlayRange(FromMs, ToMs);
+    } catch (const EMediaPlayerError& Error) {
+        LogPlayerError(Error);
+        if (Error.Failure() != TMediaFailure::NoAudioOutput) throw;
+        // Playing into nothing would look like a preview: the user is told instead.
+        const QString Text =
+            Messages.Ms_NoAudio.isEmpty() ? QString::fromUtf8(Error.what()) : Messages.Ms_NoAudio;
+        ShowMessageBox(Messages.Ms_Info, Text, TMsgIcon::Information);
+        return false;
+    }
+}
+
+void TFrmMP3Editor::ShowPlaying(int64_t BarMs, bool PlayerStarted) {
+    FPreviewStarted = PlayerStarted;
+    EnterPlaying();
+    TrackBarPos->SetPosition(ToBarPosition(BarMs));
+    TimerPos->SetEnabled(true);
+}
+
 void TFrmMP3Editor::BtnPlayStartClick() {
     if (!Engine) return;
     const int64_t BarMax = TrackBarPos->Max();
-    if (MarkStart < BarMax && MarkStart < MarkEnd && !Engine->PlayRange(MarkStart, BarMax)) return;
-    EnterPlaying();
-    TrackBarPos->SetPosition(ToBarPosition(MarkStart));
-    TimerPos->SetEnabled(true);
+    const bool Plays = MarkStart < BarMax && MarkStart < MarkEnd;
+    if (Plays && !StartPlayer(MarkStart, BarMax)) return;
+    ShowPlaying(MarkStart, Plays);
 }
 
 void TFrmMP3Editor::BtnPlayEndClick() {
     if (!Engine) return;
     const int Position = TrackBarPos->Position();
     const int BarMax = TrackBarPos->Max();
-    if (Position != BarMax && !Engine->PlayRange(Position, BarMax)) return;
-    EnterPlaying();
-    TimerPos->SetEnabled(true);
+    const bool Plays = Position != BarMax;
+    if (Plays && !StartPlayer(Position, BarMax)) return;
+    ShowPlaying(Position, Plays);
+}
+
+void TFrmMP3Editor::PlaySelection() {
+    // Only where the play buttons work: with a file open and no preview playing.
+    if (!Engine || !BtnPlayStart->Enabled() || MarkStart >= MarkEnd) return;
+    if (!StartPlayer(MarkStart, MarkEnd)) return;
+    ShowPlaying(MarkStart, true);
+}
+
+void TFrmMP3Editor::PlayAroundMark(int64_t MarkMs) {
+    if (!Engine || !BtnPlayStart->Enabled()) return;
+    const int64_t FromMs = std::max<int64_t>(MarkMs - MarkEdgeMs, 0);
+    const int64_t ToMs = std::min<int64_t>(MarkMs + MarkEdgeMs, TrackBarPos->Max());
+    if (FromMs >= ToMs) return;
+    if (!StartPlayer(FromMs, ToMs)) return;
+    ShowPlaying(FromMs, true);
 }
 
 void TFrmMP3Editor::BtnStopClick() {
     if (!Engine) return;
+    // Where the sound stops, so that a mark set now lands there.
+    const int64_t LastMs = FPreviewStarted ? Engine->LastPlayPosition() : -1;
     Engine->StopPlay();
+    EndPreview(LastMs);
+}
+
+void TFrmMP3Editor::EndPreview(int64_t LastMs) {
     TimerPos->SetEnabled(false);
+    FPreviewStarted = false;
     EnterFileOpen();
+    if (LastMs >= 0)
+        MovePlayhead(LastMs, false);
+    else
+        emit PlayheadMoved(TrackBarPos->Position(), false);
+}
+
+void TFrmMP3Editor::MovePlayhead(int64_t PositionMs, bool Playing) {
+    TrackBarPos->SetPosition(ToBarPosition(PositionMs));
+    emit PlayheadMoved(TrackBarPos->Position(), Playing);
+}
+
+void TFrmMP3Editor::PlayerNotice() {
+    // The end of a range or a failure shows at once, not at the next tick.
+    if (TimerPos->Enabled()) TimerPosTimer();
 }
 
 void TFrmMP3Editor::TimerPosTimer() {
@@ -340,18 +426,29 @@ void TFrmMP3Editor::TimerPosTimer() {
     }
     try {
         if (Engine->IsStopped()) {
-            TimerPos->SetEnabled(false);
-            EnterFileOpen();
+            // At the end of the range: the bar shows where the sound stopped.
+            EndPreview(FPreviewStarted ? Engine->LastPlayPosition() : -1);
+            return;
         }
         const int64_t PlayPosition = Engine->GetPlayPosition();
-        if (PlayPosition >= 0) TrackBarPos->SetPosition(ToBarPosition(PlayPosition));
+        if (PlayPosition >= 0) MovePlayhead(PlayPosition, true);
+    } catch (const EMediaPlayerError& Error) {
+        LogPlayerError(Error);
+        // A player that failed: the preview ends and its error is shown once.
+        EndPreview(-1);
+        throw;
     } catch (...) {
-        // A player that fails once fails at every tick: end the preview, so that the
-        // error is shown once rather than a new box every second.
-        TimerPos->SetEnabled(false);
-        EnterFileOpen();
+        EndPreview(-1);
         throw;
     }
+}
+
+QString TFrmMP3Editor::SuggestedSaveName() const {
+    const QFileInfo Source(FromLocalName(Engine ? Engine->Info.FileName : std::string()));
+    if (Source.fileName().isEmpty()) return {};
+    const QString Name = Source.completeBaseName() + QStringLiteral(" (") + FileNameTime(MarkStart) +
+                         QChar(0x2013) + FileNameTime(MarkEnd) + QStringLiteral(").mp3");
+    return Source.absoluteDir().filePath(Name);
 }
 
 // ---- Saving the segment ----
@@ -372,6 +469,7 @@ void TFrmMP3Editor::BtnSaveMp3Click() {
     // The dialog starts beside the open file.
     const QString OpenFileName = FromLocalName(Engine->Info.FileName);
     if (!OpenFileName.isEmpty()) SaveDialog1->SetInitialDir(QFileInfo(OpenFileName).absolutePath());
+    SaveDialog1->SetFileName(SuggestedSaveName());
     if (!SaveDialog1->Execute()) return;
     const QString OutFileName = SaveDialog1->FileName();
     if (IsOpenFile(OutFileName)) {

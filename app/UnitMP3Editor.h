@@ -3,6 +3,7 @@
 // drop shadow, holds the two marks of the segment and the message texts of the current
 // language, and handles every event of its controls.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -146,6 +147,20 @@ public:
     // a local file that is not a folder; empty when the drop is refused.
     static QString DroppedFile(const QMimeData* Data);
 
+    // Plays the marked stretch, from the start mark to the end mark (Shift+Space).
+    void PlaySelection();
+    // Plays two seconds up to MarkMs and two after it: the edge of the cut (F6, F7).
+    void PlayAroundMark(int64_t MarkMs);
+
+    // The name Save suggests: "NAME (START–END).mp3" beside the open file.
+    QString SuggestedSaveName() const;
+
+signals:
+    // The live position of a preview, in milliseconds on the position bar, whenever the
+    // bar follows the player: while it plays, and once more where the sound stopped.
+    // Playing is false for that last one.
+    void PlayheadMoved(qint64 PositionMs, bool Playing);
+
 protected:
     void WMShowWindow(bool Show) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -173,6 +188,17 @@ private:
     void SetTagBoxes(const TTagBoxes& Boxes);
     void EnterPlaying();
     void EnterFileOpen();
+    // Starts the player on [FromMs, ToMs); false (nothing changes) when it does not start.
+    // A missing audio output is told in the language of the window.
+    bool StartPlayer(int64_t FromMs, int64_t ToMs);
+    // Enters Playing with the bar at BarMs; the player plays when StartPlayer said so.
+    void ShowPlaying(int64_t BarMs, bool PlayerStarted);
+    // The player has news (the notice from its own thread, on the window's thread now).
+    void PlayerNotice();
+    // Back to File open, with the bar where the sound stopped (LastMs, when known).
+    void EndPreview(int64_t LastMs);
+    // Moves the bar with the player and tells PlayheadMoved.
+    void MovePlayhead(int64_t PositionMs, bool Playing);
     void SetMark(int64_t& Mark, TImage* Marker, TLabel* MarkLabel);
     void ShowWaitPanel(const QString& Text);
 
@@ -182,4 +208,9 @@ private:
 
     TEngineFactory FEngineFactory;
     bool FClosed = false;
+    // The state Playing began with the player started (not a play of nothing), so the
+    // player's last position is this preview's.
+    bool FPreviewStarted = false;
+    // A notice of the player is on its way to the window's thread.
+    std::shared_ptr<std::atomic<bool>> FNoticePending = std::make_shared<std::atomic<bool>>(false);
 };

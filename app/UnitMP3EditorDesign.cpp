@@ -94,6 +94,7 @@ void TFrmMP3Editor::CreateComponents() {
     Label12->SetFontColor(Qt::white);
     Label12->SetAutoSize(true);
     Label12->SetShowAccelChar(false); // a path such as "Rock & Roll.mp3" shows as it stands
+    Label12->SetElideWidth(550);      // up to the window's right border
 
     const QPixmap Mark = Picture(QStringLiteral("mark.png"));
     ImageStart = Make<TImage>(this, "ImageStart", 136, 180, 9, 9);
@@ -262,7 +263,8 @@ void TFrmMP3Editor::CreateComponents() {
 
     TimerPos = new TTimer(this);
     TimerPos->setObjectName(QStringLiteral("TimerPos"));
-    TimerPos->SetInterval(1000);
+    // The bar follows a preview smoothly: 25 updates a second.
+    TimerPos->SetInterval(40);
     TimerPos->SetEnabled(false);
 
     PopupMenuView = new TPopupMenu(this);

@@ -105,6 +105,10 @@ void TFrmMP3Editor::CreateShortcuts() {
         else
             BtnPlayEnd->click();
     });
+    // Hearing the cut: the marked stretch, and the two edges as they will sound.
+    AddShortcut(this, QKeySequence(Qt::SHIFT | Qt::Key_Space), [this] { PlaySelection(); });
+    AddShortcut(this, QKeySequence(Qt::Key_F6), [this] { PlayAroundMark(MarkStart); });
+    AddShortcut(this, QKeySequence(Qt::Key_F7), [this] { PlayAroundMark(MarkEnd); });
     for (const Qt::Key Key : {Qt::Key_BracketLeft, Qt::Key_I})
         AddShortcut(this, QKeySequence(Key), Click(BtnMarkStart));
     for (const Qt::Key Key : {Qt::Key_BracketRight, Qt::Key_O})

@@ -19,6 +19,8 @@ extern uint8_t LangIndex;
 struct TMessages {
     QString Ms_Opening, Ms_Waiting, Ms_Error, Ms_Unknow, Ms_Mono, Ms_Stereo, Ms_Info, Ms_NotMP3,
         Ms_NotSaveName, Ms_NotSave;
+    // A preview finds no audio output to play to.
+    QString Ms_NoAudio;
 };
 
 // ---- Language files ----
@@ -26,7 +28,7 @@ struct TMessages {
 // The language file of LangIndex, relative to AppPath: "Languages/English.isl" etc.
 QString LanguageFileName();
 
-// Reads the section "Messages" of the file at Path into Messages, replacing all ten
+// Reads the section "Messages" of the file at Path into Messages, replacing all its
 // texts; a missing file or key gives empty texts. "#13#10" in Ms_NotSaveName becomes
 // a line break.
 void LoadMessages(const QString& Path, TMessages& Messages);

@@ -43,6 +43,7 @@ void LoadMessages(const QString& Path, TMessages& Messages) {
     Messages.Ms_NotMP3 = Read("Ms_NotMP3");
     Messages.Ms_NotSaveName = ExpandLineBreaks(Read("Ms_NotSaveName"));
     Messages.Ms_NotSave = Read("Ms_NotSave");
+    Messages.Ms_NoAudio = Read("Ms_NoAudio");
 }
 
 namespace {

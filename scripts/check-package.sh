@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package (scripts/package.sh) and checks it on this machine, as root:
+#   - lintian finds no error; the package carries its copyright file and changelog;
 #   - the launcher passes desktop-file-validate, the software-centre entry passes
 #     appstreamcli validate --no-net, the manual page formats without warnings;
 #   - apt-get installs it with its dependencies; /usr/bin/clipvane leads to the program in
@@ -26,6 +27,11 @@ fi
 [ -f "$deb" ] || fail "no package at $deb"
 echo "== package: $deb"
 
+# A clipvane installed before the check is the user's: the check refuses to run, and its
+# cleanup, which removes the package it installed, is armed only after this.
+dpkg-query -W -f='${Status}' clipvane 2>/dev/null | grep -q 'install ok installed' &&
+    fail "clipvane is installed already; remove it first"
+
 work="$(mktemp -d /tmp/clipvane-check.XXXXXX)"
 chmod 755 "$work"
 cleanup() {
@@ -36,13 +42,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-dpkg-query -W -f='${Status}' clipvane 2>/dev/null | grep -q 'install ok installed' &&
-    fail "clipvane is installed already; remove it first"
-
 echo "== contents"
 dpkg-deb --field "$deb" Package Version Architecture Depends
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/clipvane.desktop"
+# Debian's own rules for a package: no errors (warnings are shown).
+lintian --fail-on error --no-tag-display-limit "$deb"
+[ -f "$work/root/usr/share/doc/clipvane/copyright" ] || fail "no copyright file"
+[ -f "$work/root/usr/share/doc/clipvane/changelog.gz" ] || fail "no changelog"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.clipvane.metainfo.xml"
 warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$work/root/usr/share/man/man1/clipvane.1.gz" 2>&1 >/dev/null)"
 [ -z "$warnings" ] || fail "manual page: $warnings"

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 # The real-X tests (and the screenshots) need an X server with a window manager and a
-# compositing manager, X input and inspection tools, ImageMagick and python3.
+# compositing manager, X input and inspection tools, ImageMagick and python3; the XWayland
+# test a Wayland compositor (weston, headless) with XWayland.
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
@@ -14,13 +15,14 @@ packages=(
   libmpg123-dev libebur128-dev
   fonts-wine fonts-dejavu-core
   xvfb openbox xcompmgr x11-utils xdotool imagemagick python3
+  weston xwayland
 )
 for arg in "$@"; do
   case "$arg" in
     --screenshots) ;; # part of the default set now
     --fuzz) packages+=(clang libclang-rt-14-dev) ;;
     --bench) packages+=(mp3splt mpg123) ;; # the benchmarks compare with them when present
-    --package) packages+=(dpkg-dev file desktop-file-utils appstream man-db) ;;
+    --package) packages+=(dpkg-dev file desktop-file-utils appstream man-db lintian) ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done

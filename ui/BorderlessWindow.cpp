@@ -1,5 +1,7 @@
 #include "BorderlessWindow.h"
 
+#include "WindowSystem.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -171,7 +173,9 @@ bool BeginSystemMove(QWidget* Widget, const QMouseEvent* Press) {
     // Qt's system move there starts from the last pointer position Qt saw, which may belong
     // to another window, so the window could jump by its own screen position; and the
     // window manager's move tells the program of no position until the button goes up.
-    const bool FollowsItself = QGuiApplication::platformName() == QLatin1String("xcb");
+    // Through XWayland the compositor places every window and ignores a program's own
+    // moves: it is asked to move the window instead.
+    const bool FollowsItself = CanPlaceWindowsItself();
     if (!FollowsItself && Window->windowHandle()->startSystemMove()) return true;
     if (Press == nullptr) return false;
     // One move at a time: a press while a move runs starts it afresh.

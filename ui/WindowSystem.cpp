@@ -105,6 +105,32 @@ bool CompositingManagerRunning() {
     return !Opaque.contains(Platform);
 }
 
+bool RunsOnXWayland() {
+    if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) return true;
+    if (qgetenv("XDG_SESSION_TYPE").trimmed().toLower() == "wayland") return true;
+#ifdef CLIPVANE_HAVE_XCB
+    // XWayland announces itself with an extension of its own. The server does not change
+    // while the program runs: asked once.
+    static const bool XWaylandServer = [] {
+        xcb_connection_t* Connection = X11Connection();
+        if (Connection == nullptr) return false;
+        static const char Name[] = "XWAYLAND";
+        const auto Extension = Reply(xcb_query_extension_reply(
+            Connection, xcb_query_extension(Connection, sizeof Name - 1, Name), nullptr));
+        return Extension && Extension->present;
+    }();
+    return XWaylandServer;
+#else
+    return false;
+#endif
+}
+
+bool CanPlaceWindowsItself() {
+    if (qGuiApp == nullptr) return false;
+    return QGuiApplication::platformName() == QLatin1String("xcb") && !RunsOnXWayland();
+}
+
 bool WindowManagerRunning() {
 #ifdef CLIPVANE_HAVE_XCB
     if (xcb_connection_t* Connection = X11Connection()) {
@@ -234,6 +260,16 @@ bool TDesktopWatch::nativeEventFilter(const QByteArray& EventType, void* Message
         }
         break;
     }
+    case XCB_UNMAP_NOTIFY: {
+        // The window manager hid the frame (or the window) for another workspace.
+        const xcb_window_t Window = reinterpret_cast<const xcb_unmap_notify_event_t*>(Event)->window;
+        for (auto& [Form, Watched] : FWatched) {
+            if ((Watched.Client != Window && Watched.Frame != Window) || !Watched.Form) continue;
+            emit FrameMapped(Form, false);
+            break;
+        }
+        break;
+    }
     case XCB_REPARENT_NOTIFY:
     case XCB_MAP_NOTIFY: {
         // A new frame (the window was taken in, or shown again), or the frame came back.
@@ -244,6 +280,7 @@ bool TDesktopWatch::nativeEventFilter(const QByteArray& EventType, void* Message
             if ((Watched.Client != Window && Watched.Frame != Window) || !Watched.Form) continue;
             QWidget* Changed = Form;
             WatchFrame(Changed);
+            if (Type == XCB_MAP_NOTIFY) emit FrameMapped(Changed, true);
             if (xcb_connection_t* Connection = X11Connection())
                 emit FrameChanged(Changed, ToLogical(Changed, Translate(Connection, Watched.Client,
                                                                         RootWindow(Connection))));

@@ -22,6 +22,17 @@ bool CompositingManagerRunning();
 // one a minimized window would stay on the screen. True off X11 (the desktop always has one).
 bool WindowManagerRunning();
 
+// The program runs on X11 through XWayland, inside a Wayland compositor (GNOME, KDE,
+// weston): it says so in WAYLAND_DISPLAY or XDG_SESSION_TYPE, or the X server is XWayland.
+// Windows there cannot be placed against each other (each is a surface of the compositor),
+// and the compositor moves windows itself.
+bool RunsOnXWayland();
+
+// The desktop lets the program place a window of its own (an unmanaged shadow) against
+// another: X11 itself, not XWayland and not a Wayland platform, where the compositor
+// alone places windows.
+bool CanPlaceWindowsItself();
+
 // Puts Window's system window directly below the window that holds Below on the screen
 // (the window manager's frame, or Below's own window without one). X11 only; elsewhere
 // nothing happens.
@@ -49,6 +60,9 @@ signals:
     // Form's frame moved or changed its place in the stack; FormPos is the screen position
     // of Form's own window.
     void FrameChanged(QWidget* Form, QPoint FormPos);
+    // The window manager took Form's frame off the screen (another workspace, minimized)
+    // or put it back; Qt hears of neither while the window stays "visible" to it.
+    void FrameMapped(QWidget* Form, bool Mapped);
 
 private:
     TDesktopWatch();

@@ -97,6 +97,7 @@ bool TFormShadow::CanDisplay() {
     case TShadowDisplay::Auto:
         break;
     }
+    if (!CanPlaceWindowsItself()) return false;
     if (TDesktopWatch* Watch = TDesktopWatch::Instance()) return Watch->Compositing();
     return CompositingManagerRunning();
 }
@@ -121,6 +122,7 @@ TFormShadow::TFormShadow(QObject* Owner)
             if (FForm) FormPosChanged();
         });
         connect(Watch, &TDesktopWatch::FrameChanged, this, &TFormShadow::FrameChanged);
+        connect(Watch, &TDesktopWatch::FrameMapped, this, &TFormShadow::FrameMapped);
     }
 
     if (Owner != nullptr && Owner == QCoreApplication::instance()) {
@@ -247,7 +249,7 @@ void TFormShadow::FormPosChanged() {
 
 void TFormShadow::ShowLayer(bool Show) {
     FShowing = Show;
-    if (Show && FForm && !Bitmap.isNull() && CanDisplay()) {
+    if (Show && FForm && !FFrameUnmapped && !Bitmap.isNull() && CanDisplay()) {
         if (!isVisible()) show();
         // Shown windows come up on top of the stack, and the window manager restacks the
         // form's frame at will: the shadow goes back directly below it every time.
@@ -270,6 +272,13 @@ void TFormShadow::FrameChanged(QWidget* Form, QPoint FormPos) {
         if (pos() != Origin) move(Origin);
     }
     if (isVisible()) StackDirectlyBelow(this, FForm);
+}
+
+void TFormShadow::FrameMapped(QWidget* Form, bool Mapped) {
+    if (Form != FForm || Mapped == !FFrameUnmapped) return;
+    FFrameUnmapped = !Mapped;
+    // Shown again only where it was meant to show before the frame went.
+    ShowLayer(FShowing);
 }
 
 qreal TFormShadow::FormScale() const {

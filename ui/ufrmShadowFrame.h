@@ -16,6 +16,9 @@
 // shows only while a compositing manager runs, since without one its translucent pixels
 // would be an opaque box.
 //
+// Where the program cannot place its own windows (XWayland, a Wayland platform) the shadow
+// never shows: it would land wherever the compositor puts it, over the form.
+//
 // On a screen with a device pixel ratio above 1 the picture is drawn in device pixels: the
 // halo's width and the blur are the designed numbers times the ratio.
 //
@@ -98,6 +101,7 @@ private:
     bool FormStateNormal() const;
     void ShowLayer(bool Show);
     void FrameChanged(QWidget* Form, QPoint FormPos);
+    void FrameMapped(QWidget* Form, bool Mapped);
     qreal FormScale() const;
     int DeviceMargin() const;
     QRegion ToDevice(const QRegion& Designed) const;
@@ -115,6 +119,9 @@ private:
 
     bool FPosChangePending = false;
     bool FShowing = false;
+    // The window manager has taken the form's frame off the screen (another workspace):
+    // the shadow is hidden with it, whatever Qt thinks of the form's visibility.
+    bool FFrameUnmapped = false;
     int FRenderCount = 0;
     qreal FScale = 1.0;
 };

@@ -65,14 +65,25 @@ void TLabel::SetTextShadow(const QColor& ShadowColor, int Depth) {
     update();
 }
 
+void TLabel::SetElideWidth(int Value) {
+    FElideWidth = Value;
+    AdjustBounds();
+    update();
+}
+
 QString TLabel::DisplayText() const {
-    if (!FShowAccelChar) return FCaption;
     QString Result;
-    Result.reserve(FCaption.size());
-    for (qsizetype I = 0; I < FCaption.size(); ++I) {
-        if (FCaption.at(I) == QLatin1Char('&') && I + 1 < FCaption.size()) ++I;
-        Result += FCaption.at(I);
+    if (!FShowAccelChar) {
+        Result = FCaption;
+    } else {
+        Result.reserve(FCaption.size());
+        for (qsizetype I = 0; I < FCaption.size(); ++I) {
+            if (FCaption.at(I) == QLatin1Char('&') && I + 1 < FCaption.size()) ++I;
+            Result += FCaption.at(I);
+        }
     }
+    if (FElideWidth > 0 && !FWordWrap)
+        Result = fontMetrics().elidedText(Result, Qt::ElideMiddle, FElideWidth);
     return Result;
 }
 
@@ -119,14 +130,18 @@ void TLabel::paintEvent(QPaintEvent*) {
     // The first line's baseline where the design has it, with room for marks on capitals.
     QRect TextRect = rect();
     if (!FCenterVertically) TextRect.setTop(DesignAscent(Font) - QFontMetrics(Font).ascent());
+    // A shortened text is drawn as it stands (its access keys are already resolved).
+    const bool Elided = FElideWidth > 0 && !FWordWrap;
+    if (Elided) Flags &= ~Qt::TextShowMnemonic;
+    const QString Shown = Elided ? DisplayText() : FCaption;
     if (FShadowColor.isValid()) {
         Painter.setPen(FShadowColor);
-        Painter.drawText(TextRect.translated(FShadowDepth, FShadowDepth), Flags, FCaption);
+        Painter.drawText(TextRect.translated(FShadowDepth, FShadowDepth), Flags, Shown);
     }
     QColor Text = TextColorNow();
     if (!isEnabled()) Text = QColor(0xA0, 0xA0, 0xA0);
     Painter.setPen(Text);
-    Painter.drawText(TextRect, Flags, FCaption);
+    Painter.drawText(TextRect, Flags, Shown);
 }
 
 void TLabel::mousePressEvent(QMouseEvent* Event) {

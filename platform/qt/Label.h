@@ -61,8 +61,14 @@ public:
     bool ShowAccelChar() const { return FShowAccelChar; }
     void SetShowAccelChar(bool Value);
 
+    // ElideWidth (0, off, by default): a one-line text wider than this many pixels shows
+    // its beginning and its end with "…" between them, so that a long path keeps its
+    // file's name in view.
+    int ElideWidth() const { return FElideWidth; }
+    void SetElideWidth(int Value);
+
     // The text as drawn: with ShowAccelChar the "&" of access keys removed ("&&" gives
-    // "&"), else the caption itself.
+    // "&"), else the caption itself; shortened in its middle to ElideWidth.
     QString DisplayText() const;
 
 signals:
@@ -89,6 +95,7 @@ private:
     bool FCenterVertically = false;
     bool FShowAccelChar = true;
     bool FPressed = false;
+    int FElideWidth = 0;
     QColor FColor = Qt::white;
     QColor FFontColor = Qt::black;
     QColor FShadowColor;

@@ -13,6 +13,7 @@ Ms_Info=Information
 Ms_NotMP3=This file is not an MP3 file.
 Ms_NotSaveName=The segment cannot be saved over the file it is cut from. Please choose another name:#13#10
 Ms_NotSave=The segment could not be saved.
+Ms_NoAudio=No audio output was found, so the preview cannot be heard.
 
 [FrmMP3Editor]
 Label28.Caption=>> Language
@@ -29,7 +30,7 @@ BtnPlayEnd.Caption=Play from &Current
 BtnStop.Caption=&Stop
 BtnMarkStart.Hint=Set the start mark at the position ([ or I)
 BtnMarkEnd.Hint=Set the end mark at the position (] or O)
-BtnPlayStart.Hint=Play from the start mark
+BtnPlayStart.Hint=Play from the start mark. Shift+Space: the marked stretch only; F6, F7: two seconds either side of the start, the end mark
 BtnPlayEnd.Hint=Play from the position (Space)
 BtnStop.Hint=Stop the preview (Space)
 TrackBarPos.Hint=Left, Right: one frame; Shift+Left, Shift+Right: one second; Home, End: to the start or end mark
@@ -70,8 +71,6 @@ PM_French.Caption=Français
 ; A target without a component name sets a property of the window itself.
 Caption=About Clipvane
 RzLabel2.Caption=Free version 2.0.0
-RzURLLabel1.Caption=Homepage: https://clipvane.example.org/
-RzURLLabel2.Caption=Email: clipvane@example.org
 Label1.Caption=Copyright © 2026 The Clipvane authors. All rights reserved.
 BtnOk.Caption=&Ok
 BtnSysClose.Hint=Close

@@ -13,6 +13,7 @@ Ms_Info=Information
 Ms_NotMP3=Ce fichier n'est pas un fichier MP3.
 Ms_NotSaveName=Le segment ne peut pas être enregistré sur le fichier dont il est extrait. Choisissez un autre nom :#13#10
 Ms_NotSave=Le segment n'a pas pu être enregistré.
+Ms_NoAudio=Aucune sortie audio n'a été trouvée : l'aperçu ne peut pas être écouté.
 
 [FrmMP3Editor]
 Label28.Caption=>> Langue
@@ -29,7 +30,7 @@ BtnPlayEnd.Caption=Lire depuis la &position
 BtnStop.Caption=&Arrêter
 BtnMarkStart.Hint=Placer la marque de début à la position ([ ou I)
 BtnMarkEnd.Hint=Placer la marque de fin à la position (] ou O)
-BtnPlayStart.Hint=Lire depuis la marque de début
+BtnPlayStart.Hint=Lire depuis la marque de début. Maj+Espace : seulement le passage marqué ; F6, F7 : deux secondes de part et d'autre de la marque de début, de fin
 BtnPlayEnd.Hint=Lire depuis la position (Espace)
 BtnStop.Hint=Arrêter la lecture (Espace)
 TrackBarPos.Hint=Gauche, Droite : une trame ; Maj+Gauche, Maj+Droite : une seconde ; Origine, Fin : à la marque de début ou de fin
@@ -70,8 +71,6 @@ PM_French.Caption=Français
 ; A target without a component name sets a property of the window itself.
 Caption=À propos de Clipvane
 RzLabel2.Caption=Version gratuite 2.0.0
-RzURLLabel1.Caption=Site web : https://clipvane.example.org/
-RzURLLabel2.Caption=Courriel : clipvane@example.org
 Label1.Caption=Copyright © 2026 Les auteurs de Clipvane. Tous droits réservés.
 ; Keeps the notice line centred under the links.
 Label1.Left=82

@@ -13,6 +13,7 @@ Ms_Info=Hinweis
 Ms_NotMP3=Diese Datei ist keine MP3-Datei.
 Ms_NotSaveName=Der Ausschnitt kann nicht über die Datei gespeichert werden, aus der er stammt. Bitte wählen Sie einen anderen Namen:#13#10
 Ms_NotSave=Der Ausschnitt konnte nicht gespeichert werden.
+Ms_NoAudio=Es wurde keine Audioausgabe gefunden: Die Vorschau ist nicht zu hören.
 
 [FrmMP3Editor]
 Label28.Caption=>> Sprache
@@ -29,7 +30,7 @@ BtnPlayEnd.Caption=Ab &Position abspielen
 BtnStop.Caption=S&topp
 BtnMarkStart.Hint=Startmarke an die Position setzen ([ oder I)
 BtnMarkEnd.Hint=Endmarke an die Position setzen (] oder O)
-BtnPlayStart.Hint=Ab der Startmarke abspielen
+BtnPlayStart.Hint=Ab der Startmarke abspielen. Umschalt+Leertaste: nur den markierten Abschnitt; F6, F7: zwei Sekunden vor und nach der Start-, der Endmarke
 BtnPlayEnd.Hint=Ab der Position abspielen (Leertaste)
 BtnStop.Hint=Wiedergabe anhalten (Leertaste)
 TrackBarPos.Hint=Links, Rechts: ein Frame; Umschalt+Links, Umschalt+Rechts: eine Sekunde; Pos1, Ende: zur Start- oder Endmarke
@@ -70,8 +71,6 @@ PM_French.Caption=Français
 ; A target without a component name sets a property of the window itself.
 Caption=Über Clipvane
 RzLabel2.Caption=Kostenlose Version 2.0.0
-RzURLLabel1.Caption=Webseite: https://clipvane.example.org/
-RzURLLabel2.Caption=E-Mail: clipvane@example.org
 Label1.Caption=Copyright © 2026 Die Clipvane-Autoren. Alle Rechte vorbehalten.
 ; Keeps the notice line centred under the links.
 Label1.Left=80

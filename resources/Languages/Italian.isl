@@ -13,6 +13,7 @@ Ms_Info=Informazione
 Ms_NotMP3=Questo file non è un file MP3.
 Ms_NotSaveName=Il segmento non può essere salvato sopra il file da cui è tratto. Scegliere un altro nome:#13#10
 Ms_NotSave=Impossibile salvare il segmento.
+Ms_NoAudio=Nessuna uscita audio trovata: l'anteprima non si può ascoltare.
 
 [FrmMP3Editor]
 Label28.Caption=>> Lingua
@@ -29,7 +30,7 @@ BtnPlayEnd.Caption=Riproduci dalla &posizione
 BtnStop.Caption=&Ferma
 BtnMarkStart.Hint=Imposta il segno di inizio alla posizione ([ o I)
 BtnMarkEnd.Hint=Imposta il segno di fine alla posizione (] o O)
-BtnPlayStart.Hint=Riproduci dal segno di inizio
+BtnPlayStart.Hint=Riproduci dal segno di inizio. Maiusc+Spazio: solo il tratto segnato; F6, F7: due secondi prima e dopo il segno di inizio, di fine
 BtnPlayEnd.Hint=Riproduci dalla posizione (Spazio)
 BtnStop.Hint=Ferma la riproduzione (Spazio)
 TrackBarPos.Hint=Sinistra, Destra: un frame; Maiusc+Sinistra, Maiusc+Destra: un secondo; Home, Fine: al segno di inizio o di fine
@@ -70,8 +71,6 @@ PM_French.Caption=Français
 ; A target without a component name sets a property of the window itself.
 Caption=Informazioni su Clipvane
 RzLabel2.Caption=Versione gratuita 2.0.0
-RzURLLabel1.Caption=Sito web: https://clipvane.example.org/
-RzURLLabel2.Caption=E-mail: clipvane@example.org
 Label1.Caption=Copyright © 2026 Gli autori di Clipvane. Tutti i diritti riservati.
 ; Keeps the notice line centred under the links.
 Label1.Left=88

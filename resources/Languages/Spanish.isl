@@ -13,6 +13,7 @@ Ms_Info=Información
 Ms_NotMP3=Este archivo no es un archivo MP3.
 Ms_NotSaveName=El fragmento no se puede guardar sobre el archivo del que se extrae. Elija otro nombre:#13#10
 Ms_NotSave=No se pudo guardar el fragmento.
+Ms_NoAudio=No se ha encontrado ninguna salida de audio: la vista previa no se puede escuchar.
 
 [FrmMP3Editor]
 Label28.Caption=>> Idioma
@@ -29,7 +30,7 @@ BtnPlayEnd.Caption=Reproducir desde la &posición
 BtnStop.Caption=&Detener
 BtnMarkStart.Hint=Poner la marca de inicio en la posición ([ o I)
 BtnMarkEnd.Hint=Poner la marca final en la posición (] u O)
-BtnPlayStart.Hint=Reproducir desde la marca de inicio
+BtnPlayStart.Hint=Reproducir desde la marca de inicio. Mayús+Espacio: solo el tramo marcado; F6, F7: dos segundos a cada lado de la marca de inicio, de fin
 BtnPlayEnd.Hint=Reproducir desde la posición (Espacio)
 BtnStop.Hint=Detener la reproducción (Espacio)
 TrackBarPos.Hint=Izquierda, Derecha: una trama; Mayús+Izquierda, Mayús+Derecha: un segundo; Inicio, Fin: a la marca de inicio o final
@@ -70,8 +71,6 @@ PM_French.Caption=Français
 ; A target without a component name sets a property of the window itself.
 Caption=Acerca de Clipvane
 RzLabel2.Caption=Versión gratuita 2.0.0
-RzURLLabel1.Caption=Página web: https://clipvane.example.org/
-RzURLLabel2.Caption=Correo: clipvane@example.org
 Label1.Caption=Copyright © 2026 Los autores de Clipvane. Todos los derechos reservados.
 ; Keeps the notice line centred under the links.
 Label1.Left=60

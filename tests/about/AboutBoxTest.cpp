@@ -85,7 +85,10 @@ TEST(AboutLayoutTest, DragStripCoversTheTitleButNotTheButtons) {
     EXPECT_EQ(Box.childAt(200, 85), Box.Label10); // over the version text
     EXPECT_EQ(Box.childAt(386, 10), Box.BtnSysClose);
     EXPECT_EQ(Box.childAt(209, 255), Box.BtnOk);
-    EXPECT_EQ(Box.childAt(Box.RzURLLabel1->geometry().center()), Box.RzURLLabel1);
+    // The program has no home page or mail address: no link is shown, none takes a click.
+    EXPECT_FALSE(Box.RzURLLabel1->isVisibleTo(&Box));
+    EXPECT_FALSE(Box.RzURLLabel2->isVisibleTo(&Box));
+    EXPECT_NE(Box.childAt(Box.RzURLLabel1->geometry().center()), Box.RzURLLabel1);
 }
 
 // ---- Texts by language ----
@@ -102,7 +105,6 @@ const QByteArray GermanFile = "[Messages]\n"
                               "RzLabel2.Caption=Kostenlose Version 2.0.0\n"
                               "RzURLLabel1.Caption=Webseite: https://clipvane.example.org/de/\n"
                               "RzURLLabel1.Link=https://clipvane.example.org/de/\n"
-                              "RzURLLabel2.Caption=E-Mail: clipvane@example.org\n"
                               "BtnOk.Caption=&OK\n"
                               "BtnSysClose.Hint=Schlie\xc3\x9f"
                               "en\n";
@@ -126,8 +128,9 @@ TEST_F(AboutTextsTest, TextsFollowTheLanguageIndex) {
     WriteLanguageFile(QStringLiteral("German.isl"), GermanFile);
     WriteLanguageFile(QStringLiteral("French.isl"), FrenchFile);
 
-    const char* Home = "Homepage: https://clipvane.example.org/";
-    const char* Url = "https://clipvane.example.org/";
+    // No address of our own: the designed link has none and is hidden.
+    const char* Home = "Homepage: ";
+    const char* Url = "";
     // In this order, so that a translated box is followed by an untranslated one.
     const std::vector<TTextCase> Cases = {
         {2, "Kostenlose Version 2.0.0", "Webseite: https://clipvane.example.org/de/",
@@ -152,7 +155,8 @@ TEST_F(AboutTextsTest, TextsFollowTheLanguageIndex) {
             EXPECT_EQ(Box.RzLabel2->Caption(), QString::fromUtf8(Case.Edition));
             EXPECT_EQ(Box.RzURLLabel1->Caption(), QString::fromUtf8(Case.HomeCaption));
             EXPECT_EQ(Box.RzURLLabel1->Link(), QString::fromUtf8(Case.HomeTarget));
-            EXPECT_EQ(Box.RzURLLabel2->Link(), QStringLiteral("mailto:clipvane@example.org"));
+            EXPECT_EQ(Box.RzURLLabel1->isVisible(), *Case.HomeTarget != '\0');
+            EXPECT_FALSE(Box.RzURLLabel2->isVisible());
             EXPECT_EQ(Box.BtnOk->Caption(), QString::fromUtf8(Case.OkCaption));
             EXPECT_EQ(Box.BtnSysClose->Hint(), QString::fromUtf8(Case.CloseHint));
         });
@@ -248,17 +252,11 @@ TEST(AboutKeysTest, EnterPressesOkAndTheCloseButtonCancels) {
     }
 }
 
-TEST(AboutKeysTest, EscapeLeavesTheBoxOpen) {
+TEST(AboutKeysTest, EscapeClosesTheBoxAsTheCloseButtonDoes) {
     TFrmAbout Box;
-    bool OpenAfterEscape = false;
-    const TModalResult Result = RunModal(Box, [&] {
-        QTest::keyClick(Box.focusWidget(), Qt::Key_Escape);
-        Settle();
-        OpenAfterEscape = Box.isVisible();
-        Box.BtnOk->click();
-    });
-    EXPECT_TRUE(OpenAfterEscape);
-    EXPECT_EQ(Result, TModalResult::Ok);
+    EXPECT_EQ(RunModal(Box, [&] { QTest::keyClick(Box.focusWidget(), Qt::Key_Escape); }),
+              TModalResult::Cancel);
+    EXPECT_EQ(Box.Shadow, nullptr);
 }
 
 TEST(AboutKeysTest, TabGoesFromOkToTheCloseButton) {

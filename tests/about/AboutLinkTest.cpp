@@ -66,10 +66,19 @@ protected:
     bool DesktopSucceeds = true;
 };
 
-TEST_F(LinkClickTest, DesignedLinksOpenAndTurnPurple) {
+// The program ships no addresses; a language file may give the links theirs.
+void GiveLinksAddresses(TFrmAbout& Box) {
+    Box.RzURLLabel1->SetLink(QStringLiteral("https://clipvane.example.org/"));
+    Box.RzURLLabel2->SetLink(QStringLiteral("mailto:clipvane@example.org"));
+    ShowLinksWithAddresses(Box);
+}
+
+TEST_F(LinkClickTest, LinksWithAddressesOpenAndTurnPurple) {
     TFrmAbout Box;
+    GiveLinksAddresses(Box);
     Box.show();
     Settle();
+    EXPECT_TRUE(Box.RzURLLabel1->isVisible());
     const QColor Designed = Box.RzURLLabel1->LinkColor();
     ClickOn(Box.RzURLLabel1);
     ClickOn(Box.RzURLLabel2);
@@ -83,6 +92,7 @@ TEST_F(LinkClickTest, DesignedLinksOpenAndTurnPurple) {
 TEST_F(LinkClickTest, ALinkTheDesktopCannotOpenKeepsItsColour) {
     DesktopSucceeds = false;
     TFrmAbout Box;
+    GiveLinksAddresses(Box);
     Box.show();
     Settle();
     const QColor Designed = Box.RzURLLabel1->LinkColor();
@@ -111,6 +121,7 @@ TEST_F(LinkClickTest, OnlySafeTargetsAreEverOpened) {
 TEST_F(LinkClickTest, WithoutTheSeamSafeAddressesGoToTheDesktop) {
     SetLinkOpener({});
     TFrmAbout Box;
+    GiveLinksAddresses(Box);
     Box.show();
     Settle();
     ClickOn(Box.RzURLLabel1);

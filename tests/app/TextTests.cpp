@@ -18,6 +18,22 @@ TEST(FormatPosition, WritesHoursMinutesSecondsAndMilliseconds) {
         EXPECT_EQ(FormatPosition(Case.Ms), QString::fromLatin1(Case.Text)) << Case.Ms;
 }
 
+TEST(FileNameTime, WritesATimeWithoutColons) {
+    const struct {
+        int64_t Ms;
+        const char* Text;
+    } Cases[] = {
+        {0, "0m00s"},
+        {10000, "0m10s"},
+        {65250, "1m05.250s"},
+        {3599999, "59m59.999s"},
+        {3725001, "1h02m05.001s"},
+        {-5, "0m00s"},
+    };
+    for (const auto& Case : Cases)
+        EXPECT_EQ(FileNameTime(Case.Ms), QString::fromLatin1(Case.Text)) << Case.Ms;
+}
+
 TEST(FormatFileSize, RoundsHalvesUpAndGroupsThousandsByLocale) {
     const QLocale English(QLocale::English, QLocale::UnitedStates);
     const QLocale German(QLocale::German, QLocale::Germany);

@@ -16,6 +16,7 @@ TMessages EnglishMessages() {
     Messages.Ms_NotMP3 = "This is not a valid MP3 file.";
     Messages.Ms_NotSaveName = "Please choose another name than the open file:\r\n";
     Messages.Ms_NotSave = "The segment could not be saved.";
+    Messages.Ms_NoAudio = "No audio output was found, so the preview cannot be heard.";
     return Messages;
 }
 
@@ -69,8 +70,13 @@ void ExpectState(const TFrmMP3Editor& Window, TWindowState State) {
 void WindowTest::SetUp() {
     ASSERT_TRUE(Temp.isValid());
     SetDialogSeam(&Dialogs);
+    MakeWindow("fakesink sync=true");
+}
+
+void WindowTest::MakeWindow(const std::string& AudioSink) {
+    Window.reset();
     Window = std::make_unique<TFrmMP3Editor>(
-        [] { return std::make_unique<TKeshMP3>(CreateGstMediaPlayer("fakesink sync=true")); });
+        [AudioSink] { return std::make_unique<TKeshMP3>(CreateGstMediaPlayer(AudioSink)); });
     Window->Messages = EnglishMessages();
     Window->show();
     ASSERT_TRUE(Window->Engine);

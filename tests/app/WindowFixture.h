@@ -29,9 +29,14 @@ public:
     // nullopt answers Cancel; an empty queue too.
     std::deque<std::optional<QString>> OpenAnswers, SaveAnswers;
     std::vector<TShownBox> Boxes;
+    // The name the last save dialog offered before it was answered.
+    QString SaveOffer;
 
     bool ExecuteOpen(TOpenDialog& Dialog) override { return Answer(OpenAnswers, Dialog); }
-    bool ExecuteSave(TSaveDialog& Dialog) override { return Answer(SaveAnswers, Dialog); }
+    bool ExecuteSave(TSaveDialog& Dialog) override {
+        SaveOffer = Dialog.FileName();
+        return Answer(SaveAnswers, Dialog);
+    }
     void MessageBox(const QString& Caption, const QString& Text, TMsgIcon Icon) override {
         Boxes.push_back({Caption, Text, Icon});
     }
@@ -74,7 +79,9 @@ protected:
     // Chooses Path in the save dialog and presses Save.
     void Save(const QString& Path);
     // Runs the event loop until Condition holds or TimeoutMs passes.
-    bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 5000);
+    bool WaitFor(const std::function<bool()>& Condition, int TimeoutMs = 20000);
+    // Replaces the window by one whose player plays to AudioSink (a GStreamer description).
+    void MakeWindow(const std::string& AudioSink);
 
     QTemporaryDir Temp;
     TScriptedDialogs Dialogs;

@@ -2,6 +2,10 @@
 // player (a silent sink that keeps real time).
 
 #include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 #include "DisplayText.h"
 #include "MarkerPlace.h"
@@ -75,12 +79,13 @@ TEST_F(WindowTest, PreviewFromStartPlaysStopsAndKeepsThePosition) {
     Window->BtnPlayStart->click();
     ExpectState(*Window, TWindowState::Playing);
     EXPECT_EQ(Window->TrackBarPos->Position(), 1000); // the bar jumps to the start mark at once
+    ASSERT_TRUE(WaitFor([&] { return Window->Engine->GetPlayPosition() >= 0; }));
     EXPECT_GE(Window->Engine->GetPlayPosition(), 900);
     // The tag boxes keep their state during a preview.
     EXPECT_TRUE(Window->RzCheckBox1->Enabled());
 
     // The timer moves the bar along with the player, past the end mark.
-    ASSERT_TRUE(WaitFor([&] { return Window->TrackBarPos->Position() > 2000; }, 4000));
+    ASSERT_TRUE(WaitFor([&] { return Window->TrackBarPos->Position() > 2000; }));
     Window->BtnStop->click();
     ExpectState(*Window, TWindowState::FileOpen);
     const int Stopped = Window->TrackBarPos->Position();
@@ -96,10 +101,11 @@ TEST_F(WindowTest, PreviewThatReachesTheEndReturnsToFileOpen) {
     Window->BtnPlayEnd->click();
     ExpectState(*Window, TWindowState::Playing);
     EXPECT_EQ(Window->TrackBarPos->Position(), 500); // the bar keeps its position
-    ASSERT_TRUE(WaitFor([&] { return !Window->TimerPos->Enabled(); }, 4000));
+    ASSERT_TRUE(WaitFor([&] { return !Window->TimerPos->Enabled(); }));
     ExpectState(*Window, TWindowState::FileOpen);
     EXPECT_TRUE(Window->BtnSaveMp3->Enabled());
-    EXPECT_GE(Window->TrackBarPos->Position(), 500);
+    // Where the sound stopped: the end of the audio, not the last tick before it.
+    EXPECT_NEAR(Window->TrackBarPos->Position(), Window->TrackBarPos->Max(), 50);
 }
 
 TEST_F(WindowTest, MarksPressedDuringAPreviewTakeThePlayersPosition) {
@@ -198,4 +204,137 @@ TEST_F(WindowTest, AccessKeysOfThePlayButtonsPressThem) {
     ASSERT_TRUE(Press(Qt::Key_C, Window->BtnPlayEnd)); // "Play from &Current"
     ExpectState(*Window, TWindowState::Playing);
     Window->BtnStop->click();
+}
+
+// ---- Hearing the cut, and the live playhead ----
+
+namespace {
+
+// Every position the window reports while the bar follows the player.
+struct TPlayheadLog {
+    std::vector<qint64> Playing; // while the preview plays
+    std::vector<qint64> Stopped; // where the sound stopped
+};
+
+void Record(TFrmMP3Editor& Window, TPlayheadLog& Log) {
+    QObject::connect(&Window, &TFrmMP3Editor::PlayheadMoved, &Window,
+                     [&Log](qint64 PositionMs, bool Playing) {
+                         (Playing ? Log.Playing : Log.Stopped).push_back(PositionMs);
+                     });
+}
+
+void SetMarks(TFrmMP3Editor& Window, int StartMs, int EndMs) {
+    Window.TrackBarPos->SetPosition(StartMs);
+    Window.BtnMarkStart->click();
+    Window.TrackBarPos->SetPosition(EndMs);
+    Window.BtnMarkEnd->click();
+}
+
+void PressKey(TFrmMP3Editor& Window, Qt::Key Key, Qt::KeyboardModifiers Modifiers = {}) {
+    QTest::keyClick(&Window, Key, Modifiers);
+}
+
+} // namespace
+
+TEST_F(WindowTest, ShiftSpacePlaysTheMarkedStretchAndStopsAtTheEndMark) {
+    Open(Copy("play-3s.mp3"));
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    SetMarks(*Window, 1000, 1600);
+    Window->TrackBarPos->SetPosition(300);
+    TPlayheadLog Log;
+    Record(*Window, Log);
+
+    PressKey(*Window, Qt::Key_Space, Qt::ShiftModifier);
+    ExpectState(*Window, TWindowState::Playing);
+    EXPECT_EQ(Window->TrackBarPos->Position(), 1000);
+    ASSERT_TRUE(WaitFor([&] { return !Window->TimerPos->Enabled(); }));
+    ExpectState(*Window, TWindowState::FileOpen);
+
+    // The bar followed the player's own positions, inside the stretch, forwards.
+    ASSERT_GE(Log.Playing.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(Log.Playing.begin(), Log.Playing.end()));
+    EXPECT_GE(Log.Playing.front(), 1000);
+    EXPECT_LE(Log.Playing.back(), 1600);
+    // It ends where the sound stopped: the end mark.
+    ASSERT_EQ(Log.Stopped.size(), 1u);
+    EXPECT_NEAR(Log.Stopped.back(), 1600, 50);
+    EXPECT_EQ(Window->TrackBarPos->Position(), Log.Stopped.back());
+    // Smoothly: at least 20 updates a second while playing.
+    EXPECT_LE(Window->TimerPos->Interval(), 50);
+
+    // Without a stretch (the end mark before the start mark) the key plays nothing.
+    SetMarks(*Window, 2000, 1000);
+    PressKey(*Window, Qt::Key_Space, Qt::ShiftModifier);
+    ExpectState(*Window, TWindowState::FileOpen);
+}
+
+TEST_F(WindowTest, F6AndF7PlayTheEdgesOfTheCut) {
+    Open(Copy("play-3s.mp3"));
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    SetMarks(*Window, 600, 2500);
+    TPlayheadLog Log;
+    Record(*Window, Log);
+
+    // Around the start mark: from the file's start (less than two seconds before it) to
+    // two seconds after it.
+    PressKey(*Window, Qt::Key_F6);
+    ExpectState(*Window, TWindowState::Playing);
+    EXPECT_EQ(Window->TrackBarPos->Position(), 0);
+    ASSERT_TRUE(WaitFor([&] { return !Window->TimerPos->Enabled(); }));
+    ASSERT_FALSE(Log.Playing.empty());
+    EXPECT_LE(Log.Playing.back(), 2600);
+    ASSERT_EQ(Log.Stopped.size(), 1u);
+    EXPECT_NEAR(Log.Stopped.back(), 2600, 50);
+
+    // Around the end mark: from two seconds before it; Stop leaves the bar where the
+    // sound stopped, so that a mark set now lands there.
+    Log = {};
+    PressKey(*Window, Qt::Key_F7);
+    ExpectState(*Window, TWindowState::Playing);
+    EXPECT_EQ(Window->TrackBarPos->Position(), 500);
+    ASSERT_TRUE(WaitFor([&] { return Window->Engine->GetPlayPosition() >= 900; }));
+    const int64_t Before = Window->Engine->GetPlayPosition();
+    Window->BtnStop->click();
+    ExpectState(*Window, TWindowState::FileOpen);
+    const int StoppedAt = Window->TrackBarPos->Position();
+    EXPECT_GE(StoppedAt, Before);
+    EXPECT_LT(StoppedAt, Before + 500);
+    ASSERT_EQ(Log.Stopped.size(), 1u);
+    EXPECT_EQ(Log.Stopped.back(), StoppedAt);
+    Window->BtnMarkStart->click();
+    EXPECT_EQ(Window->MarkStart, StoppedAt);
+}
+
+TEST_F(WindowTest, StopBeforeAnythingPlayedLeavesTheBarAtTheStart) {
+    // Every buffer takes 1.5 s to reach the sink: the file is slow to get ready.
+    MakeWindow("identity sleep-time=1500000 ! fakesink sync=true");
+    Open(Copy("play-3s.mp3"));
+    Window->TrackBarPos->SetPosition(1200);
+    Window->BtnPlayEnd->click();
+    // The click returned before the player was ready: the window goes on handling events.
+    ExpectState(*Window, TWindowState::Playing);
+    EXPECT_EQ(Window->Engine->GetPlayPosition(), -1);
+    bool Handled = false;
+    QTimer::singleShot(0, Window.get(), [&] { Handled = true; });
+    ASSERT_TRUE(WaitFor([&] { return Handled; }));
+    Window->BtnStop->click();
+    ExpectState(*Window, TWindowState::FileOpen);
+    EXPECT_EQ(Window->TrackBarPos->Position(), 1200);
+}
+
+TEST_F(WindowTest, NoAudioOutputIsToldInTheWindowsLanguage) {
+    MakeWindow("autoaudiosink");
+    Open(Copy("play-3s.mp3"));
+    Window->BtnPlayStart->click();
+    if (Dialogs.Boxes.empty()) {
+        Window->BtnStop->click();
+        GTEST_SKIP() << "this machine has an audio output";
+    }
+    ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+    EXPECT_EQ(Dialogs.Boxes[0].Caption, EnglishMessages().Ms_Info);
+    EXPECT_EQ(Dialogs.Boxes[0].Text, EnglishMessages().Ms_NoAudio);
+    EXPECT_EQ(Dialogs.Boxes[0].Icon, TMsgIcon::Information);
+    ExpectState(*Window, TWindowState::FileOpen);
 }

@@ -108,6 +108,19 @@ TEST_F(WindowTest, SavesTheWholeAudioWithTheTagFromTheBoxes) {
     EXPECT_EQ(FileBytes(Bare + ".mp3"), Saved.chopped(128)); // ".mp3" added by the dialog
 }
 
+// Save offers a name that says what was cut, beside the open file.
+TEST_F(WindowTest, SaveSuggestsTheMarkedStretchBesideTheOpenFile) {
+    Open(Copy("play-3s.mp3", QStringLiteral("song.mp3")));
+    Window->TrackBarPos->SetPosition(1000);
+    Window->BtnMarkStart->click();
+    Window->TrackBarPos->SetPosition(2500);
+    Window->BtnMarkEnd->click();
+    Dialogs.SaveAnswers.push_back(std::nullopt); // the user cancels
+    Window->BtnSaveMp3->click();
+    EXPECT_EQ(Dialogs.SaveOffer, Temp.filePath(QStringLiteral("song (0m01s\u20130m02.500s).mp3")));
+    EXPECT_EQ(Window->SaveDialog1->InitialDir(), QDir(Temp.path()).absolutePath());
+}
+
 TEST_F(WindowTest, MarksOutOfOrderSaveOnlyTheTag) {
     Open(Copy("mpeg1-44k-stereo-id3v1.mp3"));
     Window->TrackBarPos->SetPosition(800);

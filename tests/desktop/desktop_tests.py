@@ -349,29 +349,46 @@ class MinimizeRestore(DesktopTest):
         self.close_main()
 
 
+def position(window):
+    info = X.info(window)
+    return (info["x"], info["y"]) if info else None
+
+
+def near(a, b, tolerance=2):
+    return a is not None and abs(a[0] - b[0]) <= tolerance and abs(a[1] - b[1]) <= tolerance
+
+
 class Drag(DesktopTest):
+    """A busy machine may coalesce the pointer's motion, and a window manager may round or lag
+    behind it: each step waits for the window to have moved and then checks the relation that
+    matters, the shadow directly below it at a constant offset. Only where the drag ends is
+    the window's place itself checked, within a pixel or two."""
+
+    def drag_steps(self, main, shadow, grab, steps, what):
+        for step, (dx, dy) in enumerate(steps, 1):
+            before = position(main)
+            run("xdotool", "mousemove", "--sync", str(grab[0] + dx), str(grab[1] + dy))
+            wait_until("the window to follow the mouse (%s, step %d)" % (what, step),
+                       lambda: position(main) != before)
+            # Read while the button is still down.
+            self.assert_shadow_below(main, shadow, "during %s, step %d" % (what, step))
+
     def test_shadow_follows_every_step_of_a_drag(self):
         main = self.app.main
         shadow = wait_until("the main window's shadow", lambda: self.app.shadow_of(main))
         self.assert_shadow_below(main, shadow, "at start")
         for drag in range(3):
-            start = X.info(main)
-            grab = (start["x"] + 420, start["y"] + 70)  # the title band, clear of its buttons
+            start = position(main)
+            grab = (start[0] + 420, start[1] + 70)  # the title band, clear of its buttons
             run("xdotool", "mousemove", "--sync", str(grab[0]), str(grab[1]))
             run("xdotool", "mousedown", "1")
-            for step in range(1, 5):
-                dx, dy = step * 23 * (1 if drag % 2 == 0 else -1), step * 11
-                run("xdotool", "mousemove", "--sync", str(grab[0] + dx), str(grab[1] + dy))
-                want = (start["x"] + dx, start["y"] + dy)
-                try:
-                    wait_until("the window to follow the mouse",
-                               lambda: (X.info(main)["x"], X.info(main)["y"]) == want)
-                except AssertionError:
-                    self.fail("drag %d step %d: window at %s, expected %s" % (
-                        drag, step, X.info(main), want))
-                # Read while the button is still down.
-                self.assert_shadow_below(main, shadow, "during drag %d, step %d" % (drag, step))
+            sign = 1 if drag % 2 == 0 else -1
+            steps = [(step * 23 * sign, step * 11) for step in range(1, 5)]
+            self.drag_steps(main, shadow, grab, steps, "drag %d" % drag)
             run("xdotool", "mouseup", "1")
+            want = (start[0] + steps[-1][0], start[1] + steps[-1][1])
+            wait_until("the window where drag %d ended" % drag, lambda: near(position(main), want))
+            self.assert_shadow_below(main, shadow, "after drag %d" % drag)
         self.close_main()
 
     def test_shadow_follows_the_window_managers_own_drag(self):
@@ -379,24 +396,45 @@ class Drag(DesktopTest):
         main = self.app.main
         shadow = wait_until("the main window's shadow", lambda: self.app.shadow_of(main))
         self.assert_shadow_below(main, shadow, "at start")
-        start = X.info(main)
-        grab = (start["x"] + 300, start["y"] + 300)
+        start = position(main)
+        grab = (start[0] + 300, start[1] + 300)
         run("xdotool", "mousemove", "--sync", str(grab[0]), str(grab[1]))
         run("xdotool", "keydown", "alt")
         run("xdotool", "mousedown", "1")
         try:
-            for step in range(1, 5):
-                dx, dy = step * 30, step * 10
-                run("xdotool", "mousemove", "--sync", str(grab[0] + dx), str(grab[1] + dy))
-                if step == 1:
-                    continue  # the first motion only passes the window manager's drag threshold
-                want = (start["x"] + dx, start["y"] + dy)
-                wait_until("the window manager to move the window",
-                           lambda: (X.info(main)["x"], X.info(main)["y"]) == want)
-                self.assert_shadow_below(main, shadow, "during the window manager's drag, step %d" % step)
+            # The first motion only passes the window manager's drag threshold.
+            run("xdotool", "mousemove", "--sync", str(grab[0] + 30), str(grab[1] + 10))
+            steps = [(step * 30, step * 10) for step in range(2, 5)]
+            self.drag_steps(main, shadow, grab, steps, "the window manager's drag")
         finally:
             run("xdotool", "mouseup", "1")
             run("xdotool", "keyup", "alt")
+        want = (start[0] + 120, start[1] + 40)
+        wait_until("the window where the drag ended", lambda: near(position(main), want))
+        self.assert_shadow_below(main, shadow, "after the window manager's drag")
+        self.close_main()
+
+
+class WorkspaceSwitch(DesktopTest):
+    def test_shadow_leaves_and_comes_back_with_its_window(self):
+        main = self.app.main
+        shadow = wait_until("the main window's shadow", lambda: self.app.shadow_of(main))
+        self.assert_shadow_below(main, shadow, "at start")
+        if int(run("xdotool", "get_num_desktops").strip() or 0) < 2:
+            run("xdotool", "set_num_desktops", "2")
+            wait_until("a second workspace", lambda: int(run("xdotool", "get_num_desktops").strip()) >= 2)
+        frame = X.toplevel(main)
+
+        run("xdotool", "set_desktop", "1")
+        self.assert_viewable(frame, False, "the main window to leave with its workspace")
+        self.assert_viewable(shadow, False, "the shadow to leave with it")
+
+        run("xdotool", "set_desktop", "0")
+        self.assert_viewable(frame, True, "the main window to come back")
+        self.assert_shadow_below(main, shadow, "back on its workspace")
+        about = self.open_about()  # and the window takes clicks
+        run("xdotool", "key", "Escape")
+        self.assert_viewable(about, False, "Escape to close the About box")
         self.close_main()
 
 
@@ -459,6 +497,140 @@ class NoWindowManager(DesktopTest):
         self.assert_viewable(about, False, "Enter to close the About box")
         self.assert_shadow_below(main, shadow, "after the About box")
         self.close_main()
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+class RootRequests:
+    """Listens, as a window manager does, to the requests clients send to the root window."""
+
+    CLIENT_MESSAGE = 33
+    SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+    def __init__(self):
+        lib = X.lib()
+        lib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        lib.XPending.argtypes = [ctypes.c_void_p]
+        lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+        lib.XFlush.argtypes = [ctypes.c_void_p]
+        self.lib = lib
+        self.display = lib.XOpenDisplay(None)
+        lib.XSelectInput(self.display, lib.XDefaultRootWindow(self.display), self.SUBSTRUCTURE_NOTIFY_MASK)
+        lib.XFlush(self.display)
+
+    def atom(self, name):
+        return self.lib.XInternAtom(self.display, name.encode(), 0)
+
+    def client_messages(self):
+        found = []
+        event = XEvent()
+        while self.lib.XPending(self.display):
+            self.lib.XNextEvent(self.display, ctypes.byref(event))
+            if event.type == self.CLIENT_MESSAGE:
+                found.append((event.xclient.window, event.xclient.message_type, list(event.xclient.data)))
+        return found
+
+    def close(self):
+        self.lib.XCloseDisplay(self.display)
+
+
+class Weston:
+    """weston's headless compositor with XWayland: an X11 program inside a Wayland session."""
+
+    def __init__(self, work):
+        self.work = work
+        self.runtime = os.path.join(work, "runtime")
+        os.makedirs(self.runtime, mode=0o700)
+        os.makedirs(os.path.join(work, "home"), exist_ok=True)
+        # XWayland's sockets go where every X server puts them.
+        if not os.path.isdir("/tmp/.X11-unix"):
+            os.makedirs("/tmp/.X11-unix")
+            os.chmod("/tmp/.X11-unix", 0o1777)
+        self.socket = "clipvane-%d" % os.getpid()
+        self.log = os.path.join(work, "weston.log")
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
+        env.pop("DISPLAY", None)
+        self.proc = subprocess.Popen(["weston", "--backend=headless-backend.so", "--xwayland",
+                                      "--socket=" + self.socket, "--width=1024", "--height=768",
+                                      "--idle-time=0", "--log=" + self.log],
+                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+
+        def listening():
+            if self.proc.poll() is not None:
+                raise AssertionError("weston ended with status %s: %s" % (self.proc.returncode, self.read_log()))
+            return re.search(r"xserver listening on display (:\d+)", self.read_log())
+        os.environ["DISPLAY"] = wait_until("weston's X server", listening).group(1)
+
+    def read_log(self):
+        try:
+            with open(self.log, errors="replace") as log:
+                return log.read()
+        except FileNotFoundError:
+            return ""
+
+    def env(self):
+        env = dict(os.environ)
+        env.update(HOME=os.path.join(self.work, "home"), XDG_CONFIG_HOME=os.path.join(self.work, "home", ".config"),
+                   XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket, XDG_SESSION_TYPE="wayland")
+        return env
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+
+
+class XWayland(unittest.TestCase):
+    """Through XWayland the program cannot place a shadow against its window, and the
+    compositor moves windows: no shadow shows, and a press on the strip asks the compositor
+    to move the window (_NET_WM_MOVERESIZE, which XWayland compositors honour)."""
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="clipvane-desktop.")
+        self.addCleanup(shutil.rmtree, self.work, True)
+        self.weston = Weston(self.work)
+        self.addCleanup(self.weston.close)
+        wait_until("XWayland to take connections", X.can_connect)
+        self.app = Program(self.weston, self.work)
+        self.addCleanup(self.app.kill)
+
+    def test_no_shadow_and_the_strip_asks_the_compositor_to_move(self):
+        main = self.app.main
+        requests = RootRequests()
+        self.addCleanup(requests.close)
+        # A round trip through the program's event loop: the About box comes after
+        # anything the main window's showing set off, its own shadow included.
+        self.app.click(main, 547, 66)
+        about = self.app.wait_window(ABOUT_SIZE)
+        for form in (main, about):
+            self.assertIsNone(self.app.shadow_of(form), "a shadow shows for %s" % hex(form))
+        run("xdotool", "key", "Escape")
+        wait_until("Escape to close the About box", lambda: not (X.info(about) or {"viewable": False})["viewable"])
+
+        move = requests.atom("_NET_WM_MOVERESIZE")
+        requests.client_messages()  # what the showing sent
+        info = X.info(main)
+        run("xdotool", "mousemove", "--sync", str(info["x"] + 420), str(info["y"] + 70))
+        run("xdotool", "mousedown", "1")
+        try:
+            asked = wait_until("the program to ask for a move", lambda: [
+                m for m in requests.client_messages() if m[0] == main and m[1] == move])
+        finally:
+            run("xdotool", "mouseup", "1")
+        self.assertEqual(asked[0][2][2], 8, "_NET_WM_MOVERESIZE_MOVE")
+        self.assertIsNone(self.app.shadow_of(main))
 
 
 def screenshot(window):

@@ -120,8 +120,9 @@ void TFrmAbout::CreateControls() {
     const QString Home = QLatin1String(HomePageAddress);
     const QString Mail = QLatin1String(MailAddress);
     RzURLLabel1 = MakeLink("RzURLLabel1", 128, QStringLiteral("Homepage: ") + Home, Home);
-    RzURLLabel2 =
-        MakeLink("RzURLLabel2", 152, QStringLiteral("Email: ") + Mail, QStringLiteral("mailto:") + Mail);
+    RzURLLabel2 = MakeLink("RzURLLabel2", 152, QStringLiteral("Email: ") + Mail,
+                           Mail.isEmpty() ? QString() : QStringLiteral("mailto:") + Mail);
+    ShowLinksWithAddresses(*this);
 
     RzSeparator1 = new TSeparator(this);
     RzSeparator1->setObjectName(QStringLiteral("RzSeparator1"));
@@ -192,7 +193,8 @@ void TFrmAbout::keyPressEvent(QKeyEvent* Event) {
         Event->accept();
         return;
     case Qt::Key_Escape:
-        // No button cancels the box.
+        // As every dialog of the desktop: Escape closes the box, as its close button does.
+        BtnSysCloseClick();
         Event->accept();
         return;
     default:
@@ -225,11 +227,17 @@ void TFrmAbout::Label10MouseDown(QObject* Sender, Qt::MouseButton Button, QPoint
     BeginSystemMove(Strip, &Press);
 }
 
+void ShowLinksWithAddresses(TFrmAbout& Box) {
+    for (TURLLabel* Link : {Box.RzURLLabel1, Box.RzURLLabel2})
+        Link->setVisible(!Link->Link().trimmed().isEmpty());
+}
+
 void ShowAboutBox() {
     QWidget* MainWindow = MainWindowNow();
     // Owned by no window: the box is freed here when it has closed.
     auto Box = std::make_unique<TFrmAbout>();
     if (LangIndex != 0 && LangIndex != 7) ApplyLanguageFile(Box.get(), AppPath + LanguageFileName());
+    ShowLinksWithAddresses(*Box);
     Box->CenterOver(MainWindow);
     if (MainWindow != nullptr && MainWindow->windowHandle() != nullptr) {
         // The window manager keeps the box above the main window and out of the task list.

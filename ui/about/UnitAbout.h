@@ -58,6 +58,10 @@ private:
 // and frees it when it has closed.
 void ShowAboutBox();
 
-// The home page and the e-mail address the box links to.
-inline constexpr const char* HomePageAddress = "https://clipvane.example.org/";
-inline constexpr const char* MailAddress = "clipvane@example.org";
+// The home page and the e-mail address the box links to. The program has neither yet: a
+// link without an address is not shown (a language file may give one, with its caption).
+inline constexpr const char* HomePageAddress = "";
+inline constexpr const char* MailAddress = "";
+
+// Shows each link of Box that has an address and hides the others.
+void ShowLinksWithAddresses(TFrmAbout& Box);
