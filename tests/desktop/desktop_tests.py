@@ -216,7 +216,7 @@ class Desktop:
 class Program:
     """The program, started from a copy of its folder with the given language."""
 
-    def __init__(self, desktop, work, language=0):
+    def __init__(self, desktop, work, language=0, arguments=()):
         folder = os.path.join(work, "app")
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
@@ -231,7 +231,7 @@ class Program:
         env = desktop.env()
         env.pop("QT_QPA_PLATFORM", None)  # the program chooses X11 itself
         self.log = open(os.path.join(work, "clipvane.log"), "w+")
-        self.proc = subprocess.Popen([os.path.join(folder, os.path.basename(APP))], env=env,
+        self.proc = subprocess.Popen([os.path.join(folder, os.path.basename(APP))] + list(arguments), env=env,
                                      stdout=self.log, stderr=subprocess.STDOUT)
         self.main = self.wait_window(MAIN_SIZE)
 
@@ -499,49 +499,6 @@ class NoWindowManager(DesktopTest):
         self.close_main()
 
 
-class XClientMessageEvent(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-
-class XEvent(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
-
-
-class RootRequests:
-    """Listens, as a window manager does, to the requests clients send to the root window."""
-
-    CLIENT_MESSAGE = 33
-    SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
-
-    def __init__(self):
-        lib = X.lib()
-        lib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        lib.XPending.argtypes = [ctypes.c_void_p]
-        lib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
-        lib.XFlush.argtypes = [ctypes.c_void_p]
-        self.lib = lib
-        self.display = lib.XOpenDisplay(None)
-        lib.XSelectInput(self.display, lib.XDefaultRootWindow(self.display), self.SUBSTRUCTURE_NOTIFY_MASK)
-        lib.XFlush(self.display)
-
-    def atom(self, name):
-        return self.lib.XInternAtom(self.display, name.encode(), 0)
-
-    def client_messages(self):
-        found = []
-        event = XEvent()
-        while self.lib.XPending(self.display):
-            self.lib.XNextEvent(self.display, ctypes.byref(event))
-            if event.type == self.CLIENT_MESSAGE:
-                found.append((event.xclient.window, event.xclient.message_type, list(event.xclient.data)))
-        return found
-
-    def close(self):
-        self.lib.XCloseDisplay(self.display)
-
-
 class Weston:
     """weston's headless compositor with XWayland: an X11 program inside a Wayland session."""
 
@@ -593,9 +550,10 @@ class Weston:
 
 
 class XWayland(unittest.TestCase):
-    """Through XWayland the program cannot place a shadow against its window, and the
-    compositor moves windows: no shadow shows, and a press on the strip asks the compositor
-    to move the window (_NET_WM_MOVERESIZE, which XWayland compositors honour)."""
+    """Through XWayland the program cannot place a shadow against its window (the compositor
+    places every window): no shadow may show, never a misplaced one over the window. The
+    strip's drag asks the compositor to move the window (Qt's system move); XWayland takes no
+    pointer input from XTest, so that part is not driven here."""
 
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="clipvane-desktop.")
@@ -603,34 +561,18 @@ class XWayland(unittest.TestCase):
         self.weston = Weston(self.work)
         self.addCleanup(self.weston.close)
         wait_until("XWayland to take connections", X.can_connect)
-        self.app = Program(self.weston, self.work)
+        song = os.path.join(self.work, "song.mp3")
+        shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "play-3s.mp3"), song)
+        self.app = Program(self.weston, self.work, arguments=[song])
         self.addCleanup(self.app.kill)
 
-    def test_no_shadow_and_the_strip_asks_the_compositor_to_move(self):
+    def test_no_shadow_shows(self):
         main = self.app.main
-        requests = RootRequests()
-        self.addCleanup(requests.close)
-        # A round trip through the program's event loop: the About box comes after
-        # anything the main window's showing set off, its own shadow included.
-        self.app.click(main, 547, 66)
-        about = self.app.wait_window(ABOUT_SIZE)
-        for form in (main, about):
-            self.assertIsNone(self.app.shadow_of(form), "a shadow shows for %s" % hex(form))
-        run("xdotool", "key", "Escape")
-        wait_until("Escape to close the About box", lambda: not (X.info(about) or {"viewable": False})["viewable"])
-
-        move = requests.atom("_NET_WM_MOVERESIZE")
-        requests.client_messages()  # what the showing sent
-        info = X.info(main)
-        run("xdotool", "mousemove", "--sync", str(info["x"] + 420), str(info["y"] + 70))
-        run("xdotool", "mousedown", "1")
-        try:
-            asked = wait_until("the program to ask for a move", lambda: [
-                m for m in requests.client_messages() if m[0] == main and m[1] == move])
-        finally:
-            run("xdotool", "mouseup", "1")
-        self.assertEqual(asked[0][2][2], 8, "_NET_WM_MOVERESIZE_MOVE")
-        self.assertIsNone(self.app.shadow_of(main))
+        # The file opens once the window has been shown and has handled its showing, the
+        # shadow's part included: the title then names it.
+        wait_until("the title to name the open file",
+                   lambda: "song.mp3 \u2014 Clipvane" in X.prop(main, "_NET_WM_NAME"))
+        self.assertIsNone(self.app.shadow_of(main), "a shadow shows through XWayland")
 
 
 def screenshot(window):
