@@ -1,5 +1,7 @@
 #include "UnitMP3Editor.h"
 
+#include "SaveFailureText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -477,7 +479,7 @@ void TFrmMP3Editor::BtnSaveMp3Click() {
         return;
     }
 
-    bool Saved = false;
+    TSaveResult Result;
     {
         TWaitPanelCloser PanelCloser(PanelState);
         ShowWaitPanel(Messages.Ms_Waiting);
@@ -485,7 +487,6 @@ void TFrmMP3Editor::BtnSaveMp3Click() {
         Engine->StopPlay();
 
         const TTagBoxes Boxes = TagBoxes();
-        const TID3v1Tag Tag = BuildSaveTag(RzCheckBox1->Checked(), Boxes);
         Engine->KeepID3v2 = CheckBoxKeepID3v2->Checked();
         Engine->ID3v2Changes =
             RzCheckBox1->Checked() ? ChangedID3v2Fields(LoadedBoxes, Boxes) : TID3v2Changes{};
@@ -499,15 +500,22 @@ void TFrmMP3Editor::BtnSaveMp3Click() {
         Choice.NormaliseIndex = GainPanel->ComboNormalise->ItemIndex();
         Engine->Gain = SettingsOfChoice(Choice);
 
-        int64_t TotalBytes = 0;
-        int64_t TotalMs = 0;
+        TSaveRequest Request;
         // The marks come from the 32-bit position bar and the player's 32-bit position.
-        Saved = Engine->SaveSegment(ToBarPosition(MarkStart), ToBarPosition(MarkEnd), LocalName(OutFileName),
-                                    Tag, TotalBytes, TotalMs);
+        Request.StartMs = ToBarPosition(MarkStart);
+        Request.EndMs = ToBarPosition(MarkEnd);
+        Request.OutFileName = LocalName(OutFileName);
+        Request.Tag = BuildSaveTag(RzCheckBox1->Checked(), Boxes);
+        Request.Replace = true; // the save dialog has asked before an existing file is replaced
+        Result = Engine->Save(Request);
     }
-    if (!Saved) {
-        ShowMessageBox(Messages.Ms_Error, Messages.Ms_NotSave, TMsgIcon::Error);
-    } else if (!Engine->SaveNote.empty()) {
+    if (Result.Error) {
+        const TSaveFailureWords Words{Messages.Ms_NotSave, Messages.Ms_SaveSourceUnread,
+                                      Messages.Ms_SaveNotCreated, Messages.Ms_SaveNotWritten,
+                                      Messages.Ms_SaveNothingMarked};
+        ShowMessageBox(Messages.Ms_Error, SaveFailureText(Result.Error, Words), TMsgIcon::Error);
+    }
+    if (!Result.Error && Engine && !Engine->SaveNote.empty()) {
         // Saved, but without the ID3v2 tag as it stood (damaged, or kept as its bytes).
         ShowMessageBox(Messages.Ms_Info, QString::fromStdString(Engine->SaveNote), TMsgIcon::Information);
     }

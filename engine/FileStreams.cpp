@@ -6,7 +6,14 @@
 #include <filesystem>
 #include <utility>
 
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +31,7 @@ int64_t OutputWriteLimit = -1;
 } // namespace
 
 EFOpenError::EFOpenError(const std::string& FileName, int ErrorNumber)
-    : std::runtime_error(OpenErrorText(FileName, std::strerror(ErrorNumber))) {}
+    : std::runtime_error(OpenErrorText(FileName, std::strerror(ErrorNumber))), ErrorNumber(ErrorNumber) {}
 
 EFOpenError::EFOpenError(const std::string& FileName, const std::string& Reason)
     : std::runtime_error(OpenErrorText(FileName, Reason)) {}
@@ -74,7 +81,7 @@ void TSourceFile::Refill(int64_t Offset) {
         if (Got < 0 && errno == EINTR) continue;
         if (Got < 0) {
             WindowFilled = 0;
-            throw EReadError();
+            throw EReadError(errno);
         }
         if (Got == 0) break;
         WindowFilled += static_cast<size_t>(Got);
@@ -103,44 +110,142 @@ size_t TSourceFile::ReadAcrossWindows(int64_t Offset, void* Dest, size_t Count) 
     return Done;
 }
 
-bool TOutputFile::Create(const std::string& FileName) {
-    if (FileName.empty()) return false;
+namespace {
+
+// The temporary files of outputs not yet committed, for RemovePendingOutputs: fixed
+// slots, since a signal handler may neither allocate nor take a lock.
+constexpr int PendingSlots = 8;
+constexpr size_t PendingNameBytes = 4096;
+char PendingNames[PendingSlots][PendingNameBytes];
+std::atomic<bool> PendingTaken[PendingSlots];
+std::atomic<bool> PendingReady[PendingSlots];
+
+int ClaimPendingSlot(const std::string& Name) {
+    if (Name.size() >= PendingNameBytes) return -1;
+    for (int Slot = 0; Slot < PendingSlots; ++Slot) {
+        bool Free = false;
+        if (!PendingTaken[Slot].compare_exchange_strong(Free, true)) continue;
+        std::memcpy(PendingNames[Slot], Name.c_str(), Name.size() + 1);
+        PendingReady[Slot].store(true);
+        return Slot;
+    }
+    return -1;
+}
+
+void ReleasePendingSlot(int Slot) {
+    if (Slot < 0) return;
+    PendingReady[Slot].store(false);
+    PendingTaken[Slot].store(false);
+}
+
+// Blocks the signals that end the process while a temporary file is made and listed, so
+// that none can come between the two.
+class TTerminationSignalsHeld {
+public:
+    TTerminationSignalsHeld() {
+        sigset_t Held;
+        sigemptyset(&Held);
+        for (const int Signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            sigaddset(&Held, Signal);
+        pthread_sigmask(SIG_BLOCK, &Held, &Before);
+    }
+    ~TTerminationSignalsHeld() { pthread_sigmask(SIG_SETMASK, &Before, nullptr); }
+    TTerminationSignalsHeld(const TTerminationSignalsHeld&) = delete;
+    TTerminationSignalsHeld& operator=(const TTerminationSignalsHeld&) = delete;
+
+private:
+    sigset_t Before{};
+};
+
+// Eight random letters and digits for a temporary file's name.
+std::string RandomSuffix() {
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    uint8_t Random[8] = {};
+    if (::getrandom(Random, sizeof Random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof Random)) {
+        // No entropy yet (early boot): the process and a counter still make it unique here.
+        static std::atomic<uint64_t> Counter{0};
+        uint64_t Value = (static_cast<uint64_t>(::getpid()) << 24) ^ ++Counter ^
+                         static_cast<uint64_t>(::time(nullptr)) << 40;
+        std::memcpy(Random, &Value, sizeof Random);
+    }
+    std::string Suffix;
+    for (const uint8_t Byte : Random)
+        Suffix += Letters[Byte % (sizeof Letters - 1)];
+    return Suffix;
+}
+
+// See SetNoReplaceRenameRefusedForTests.
+bool NoReplaceRenameRefused = false;
+
+int RenameNoReplace(const char* From, const char* To) {
+    if (NoReplaceRenameRefused) {
+        errno = EINVAL;
+        return -1;
+    }
+    return ::renameat2(AT_FDCWD, From, AT_FDCWD, To, RENAME_NOREPLACE);
+}
+
+} // namespace
+
+TSaveError TOutputFile::Create(const std::string& FileName, bool ReplaceExisting) {
+    if (FileName.empty()) return {TSaveFailure::CreateFailed, FileName, ENOENT};
     std::filesystem::path Final(FileName);
     std::error_code Error;
     // Through a link to the file it names, so that the link stays a link.
     if (std::filesystem::is_symlink(Final, Error)) {
         Final = std::filesystem::weakly_canonical(Final, Error);
-        if (Error) return false;
+        if (Error) return {TSaveFailure::CreateFailed, FileName, Error.value()};
     }
     struct stat Existing {};
     const bool Exists = ::stat(Final.c_str(), &Existing) == 0;
-    // Not a file, or one we may not write: it is not replaced either.
-    if (Exists && (!S_ISREG(Existing.st_mode) || ::access(Final.c_str(), W_OK) != 0)) return false;
-    if (!Final.has_filename()) return false;
+    if (Exists) {
+        // Renaming over a folder, a device or a pipe would replace it, not write into it.
+        if (S_ISDIR(Existing.st_mode)) return {TSaveFailure::OutputNotRegular, FileName, EISDIR};
+        if (!S_ISREG(Existing.st_mode)) return {TSaveFailure::OutputNotRegular, FileName, 0};
+        if (!ReplaceExisting) return {TSaveFailure::OutputExists, FileName, EEXIST};
+        // A file we may not write is not replaced either.
+        if (::access(Final.c_str(), W_OK) != 0) return {TSaveFailure::CreateFailed, FileName, errno};
+    }
+    if (!Final.has_filename()) return {TSaveFailure::OutputNotRegular, FileName, EISDIR};
     const std::filesystem::path Folder = Final.has_parent_path() ? Final.parent_path() : ".";
 
-    static unsigned Counter = 0;
-    for (int Attempt = 0; Attempt < 100 && FileHandle < 0; ++Attempt) {
-        // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "." + string.
-        std::string Name(".");
-        Name += Final.filename().string();
-        Name += '.';
-        Name += std::to_string(::getpid());
-        Name += '-';
-        Name += std::to_string(++Counter);
-        Name += ".part";
-        TemporaryName = (Folder / Name).string();
-        FileHandle = ::open(TemporaryName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (FileHandle < 0 && errno != EEXIST) break;
+    int LastError = 0;
+    {
+        const TTerminationSignalsHeld Held;
+        for (int Attempt = 0; Attempt < 100 && FileHandle < 0; ++Attempt) {
+            TemporaryName = (Folder / (".clipvane-" + RandomSuffix() + ".part")).string();
+            // The process's umask applies, as to any new file.
+            FileHandle = ::open(TemporaryName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            LastError = errno;
+            if (FileHandle < 0 && LastError != EEXIST) break;
+        }
+        if (FileHandle >= 0) PendingSlot = ClaimPendingSlot(TemporaryName);
     }
     if (FileHandle < 0) {
         TemporaryName.clear();
-        return false;
+        return {TSaveFailure::CreateFailed, FileName, LastError};
     }
     // A file that is replaced keeps its permissions.
     if (Exists) (void)::fchmod(FileHandle, Existing.st_mode & 07777);
     FinalName = Final.string();
-    return true;
+    Replace = ReplaceExisting;
+    return {};
+}
+
+TSaveError TOutputFile::CreateForStream(int Fd) {
+    const char* Folder = std::getenv("TMPDIR");
+    if (Folder == nullptr || *Folder == '\0') Folder = "/tmp";
+    // Unnamed from the start where the file system can: nothing to remove, ever.
+    FileHandle = ::open(Folder, O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+    if (FileHandle < 0) {
+        std::string Template = std::string(Folder) + "/.clipvane-XXXXXX";
+        const TTerminationSignalsHeld Held;
+        FileHandle = ::mkostemp(Template.data(), O_CLOEXEC);
+        if (FileHandle < 0) return {TSaveFailure::CreateFailed, Folder, errno};
+        ::unlink(Template.c_str());
+    }
+    StreamHandle = Fd;
+    return {};
 }
 
 TOutputFile::~TOutputFile() {
@@ -152,6 +257,16 @@ void TOutputFile::Discard() {
     FileHandle = -1;
     if (!TemporaryName.empty()) ::unlink(TemporaryName.c_str());
     TemporaryName.clear();
+    ReleasePendingSlot(std::exchange(PendingSlot, -1));
+}
+
+void TOutputFile::RemovePendingOutputs() noexcept {
+    for (int Slot = 0; Slot < PendingSlots; ++Slot)
+        if (PendingReady[Slot].load()) ::unlink(PendingNames[Slot]);
+}
+
+void TOutputFile::SetNoReplaceRenameRefusedForTests(bool Refused) {
+    NoReplaceRenameRefused = Refused;
 }
 
 void TOutputFile::SetWriteLimitForTests(int64_t LimitBytes) {
@@ -233,7 +348,7 @@ void TOutputFile::FlushRun() {
         if (Got < 0 && errno == EINTR) continue;
         if (Got <= 0) {
             RunBytes = 0; // the rest cannot be read; drop it so that a later flush does not retry
-            throw EReadError();
+            throw EReadError(Got < 0 ? errno : 0);
         }
         WriteAll(WrittenBytes, Buffer.data(), static_cast<size_t>(Got));
         RunOffset += Got;
@@ -245,14 +360,14 @@ void TOutputFile::FlushRun() {
 void TOutputFile::WriteAll(int64_t Offset, const uint8_t* Bytes, size_t Count) {
     if (OutputWriteLimit >= 0 && Offset + static_cast<int64_t>(Count) > OutputWriteLimit) {
         RunBytes = 0;
-        throw EWriteError();
+        throw EWriteError(ENOSPC);
     }
     while (Count > 0) {
         const ssize_t Put = ::pwrite(FileHandle, Bytes, Count, Offset);
         if (Put < 0 && errno == EINTR) continue;
         if (Put <= 0) {
             RunBytes = 0; // nothing more can be written; a later flush must not retry
-            throw EWriteError();
+            throw EWriteError(Put < 0 ? errno : ENOSPC);
         }
         Bytes += Put;
         Count -= static_cast<size_t>(Put);
@@ -266,7 +381,7 @@ size_t TOutputFile::ReadAt(int64_t Offset, void* Dest, size_t Count) {
         const ssize_t Got = ::pread(FileHandle, static_cast<uint8_t*>(Dest) + Done, Count - Done,
                                     Offset + static_cast<int64_t>(Done));
         if (Got < 0 && errno == EINTR) continue;
-        if (Got < 0) throw EReadError();
+        if (Got < 0) throw EReadError(errno);
         if (Got == 0) break;
         Done += static_cast<size_t>(Got);
     }
@@ -278,12 +393,65 @@ void TOutputFile::WriteAt(int64_t Offset, const void* Source, size_t Count) {
     WrittenBytes = std::max(WrittenBytes, Offset + static_cast<int64_t>(Count));
 }
 
-void TOutputFile::Commit() {
-    Flush();
-    const int Handle = std::exchange(FileHandle, -1);
-    if (::close(Handle) != 0 || ::rename(TemporaryName.c_str(), FinalName.c_str()) != 0) {
-        Discard();
-        throw EWriteError();
+TSaveError TOutputFile::CopyToStream() {
+    int64_t Offset = 0;
+    if (Buffer.empty()) Buffer.resize(BufferBytes);
+    while (Offset < WrittenBytes) {
+        const size_t Want = static_cast<size_t>(std::min<int64_t>(WrittenBytes - Offset, BufferBytes));
+        const ssize_t Got = ::pread(FileHandle, Buffer.data(), Want, Offset);
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got <= 0) return {TSaveFailure::WriteFailed, {}, Got < 0 ? errno : EIO};
+        for (ssize_t Done = 0; Done < Got;) {
+            const ssize_t Put = ::write(StreamHandle, Buffer.data() + Done, static_cast<size_t>(Got - Done));
+            if (Put < 0 && errno == EINTR) continue;
+            if (Put <= 0) return {TSaveFailure::WriteFailed, {}, Put < 0 ? errno : EIO};
+            Done += Put;
+        }
+        Offset += Got;
     }
-    TemporaryName.clear();
+    return {};
+}
+
+TSaveError TOutputFile::Commit() {
+    Flush();
+    if (StreamHandle >= 0) {
+        const TSaveError Error = CopyToStream();
+        Discard();
+        return Error;
+    }
+    struct stat Existing {};
+    const bool Replacing = Replace && ::lstat(FinalName.c_str(), &Existing) == 0;
+    // The new bytes reach the disk before the old file's name goes over to them: a crash
+    // in between leaves the old file, not an empty one.
+    if (Replacing && ::fsync(FileHandle) != 0 && errno != EINVAL) {
+        const TSaveError Error{TSaveFailure::WriteFailed, FinalName, errno};
+        Discard();
+        return Error;
+    }
+    // close reports what a network file system could not write.
+    if (::close(std::exchange(FileHandle, -1)) != 0) {
+        const TSaveError Error{TSaveFailure::WriteFailed, FinalName, errno};
+        Discard();
+        return Error;
+    }
+    TSaveError Error;
+    if (Replace) {
+        if (::rename(TemporaryName.c_str(), FinalName.c_str()) != 0)
+            Error = {TSaveFailure::CommitFailed, FinalName, errno};
+    } else if (RenameNoReplace(TemporaryName.c_str(), FinalName.c_str()) != 0) {
+        if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+            // A file system without that rename: a hard link fails on an existing name
+            // just as well; the temporary name goes below (Discard).
+            if (::link(TemporaryName.c_str(), FinalName.c_str()) != 0)
+                Error = {errno == EEXIST ? TSaveFailure::OutputExists : TSaveFailure::CommitFailed, FinalName,
+                         errno};
+        } else {
+            Error = {errno == EEXIST ? TSaveFailure::OutputExists : TSaveFailure::CommitFailed, FinalName,
+                     errno};
+        }
+    } else {
+        TemporaryName.clear(); // renamed: nothing of that name is left to remove
+    }
+    Discard();
+    return Error;
 }

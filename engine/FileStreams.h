@@ -13,22 +13,31 @@
 
 #include <sys/types.h>
 
+#include "SaveError.h"
+
 // "Cannot open file "<full path>". <reason>", the reason as strerror gives it.
 class EFOpenError : public std::runtime_error {
 public:
     EFOpenError(const std::string& FileName, int ErrorNumber);
     // The same form with a reason of our own ("Not a regular file").
     EFOpenError(const std::string& FileName, const std::string& Reason);
+    int ErrorNumber = 0; // errno, 0 with a reason of our own
 };
 
+// A read or a write that failed; ErrorNumber is the system's errno, 0 when a file
+// simply ended early (it changed while it was read).
 class EReadError : public std::runtime_error {
 public:
-    EReadError() : std::runtime_error("Stream read error") {}
+    explicit EReadError(int ErrorNumber = 0)
+        : std::runtime_error("Stream read error"), ErrorNumber(ErrorNumber) {}
+    int ErrorNumber;
 };
 
 class EWriteError : public std::runtime_error {
 public:
-    EWriteError() : std::runtime_error("Stream write error") {}
+    explicit EWriteError(int ErrorNumber = 0)
+        : std::runtime_error("Stream write error"), ErrorNumber(ErrorNumber) {}
+    int ErrorNumber;
 };
 
 // The absolute form of a name, with "." and ".." resolved as text.
@@ -120,14 +129,23 @@ private:
 // of the same name. Runs of source bytes are queued and merged while they follow on from
 // each other, then moved by copy_file_range; where the kernel cannot do that (another
 // file system kind) they go through a buffer.
+//
+// The temporary file has a short name of its own (".clipvane-" and random letters), so
+// it fits the file system's limit whatever the output's name. Until Commit it is listed
+// where RemovePendingOutputs, called from a signal handler, finds and removes it.
 class TOutputFile {
 public:
     static constexpr size_t BufferBytes = 256 * 1024;
 
     TOutputFile() = default;
-    // Creates the temporary file in FileName's folder. False when that is impossible, or
-    // when FileName names something that is not a regular file (a folder, a device).
-    bool Create(const std::string& FileName);
+    // Creates the temporary file in FileName's folder. Refused (OutputNotRegular) when
+    // FileName names something that is not a regular file (a folder, a device), and
+    // (OutputExists) when it names a file and Replace is false.
+    TSaveError Create(const std::string& FileName, bool Replace = true);
+    // An output that Commit copies to the open descriptor Fd (a pipe, standard output)
+    // instead of naming it: written first into an unnamed file in the temporary folder,
+    // since the header frame is finished last and a pipe cannot be rewound.
+    TSaveError CreateForStream(int Fd);
     // Without Commit: the temporary file is removed and FileName left as it was.
     ~TOutputFile();
     TOutputFile(const TOutputFile&) = delete;
@@ -150,20 +168,33 @@ public:
     size_t ReadAt(int64_t Offset, void* Dest, size_t Count);
     // Writes at Offset, also over bytes written before (flush first); may extend the file.
     void WriteAt(int64_t Offset, const void* Source, size_t Count);
-    // Flushes, closes and renames the temporary file over FileName. Throws EWriteError.
-    void Commit();
+    // Flushes and gives the temporary file the output's name: over an existing file only
+    // when Create was told to Replace (and then only after its bytes are on the disk),
+    // else in one step that fails when the name has been taken meanwhile. Throws what
+    // Flush throws; returns the other failures. The temporary file is gone either way.
+    TSaveError Commit();
 
-    // Test seam: from now on every write that would make an output longer than
-    // LimitBytes fails as a full disk does (-1: no limit).
+    // The temporary files of outputs not yet committed, removed. Only async-signal-safe
+    // calls: a handler of SIGINT or SIGTERM calls it before the process ends.
+    static void RemovePendingOutputs() noexcept;
+
+    // Test seams: from now on every write that would make an output longer than
+    // LimitBytes fails as a full disk does (-1: no limit); and renameat2's no-replace
+    // mode is refused as on a file system that lacks it (NFS, some FUSE file systems).
     static void SetWriteLimitForTests(int64_t LimitBytes);
+    static void SetNoReplaceRenameRefusedForTests(bool Refused);
 
 private:
     void FlushRun();
     void FlushPending();
     void WriteAll(int64_t Offset, const uint8_t* Bytes, size_t Count);
+    TSaveError CopyToStream();
     void Discard();
 
     int FileHandle = -1;
+    int StreamHandle = -1;
+    bool Replace = true;
+    int PendingSlot = -1;
     std::string FinalName;
     std::string TemporaryName;
     int64_t WrittenBytes = 0;

@@ -19,15 +19,17 @@ public:
     // With a player of the caller's choice (tests use a stand-in or a silent sink).
     explicit TKeshMP3(std::unique_ptr<TMediaPlayer> Player, const std::string& FileName = {});
 
+    using TMp3Analysis::CheckOutput;
+    using TMp3Analysis::FrameLoudness;
     using TMp3Analysis::Gain;
     using TMp3Analysis::GainReport;
     using TMp3Analysis::ID3v2;
     using TMp3Analysis::ID3v2Changes;
     using TMp3Analysis::Info;
     using TMp3Analysis::KeepID3v2;
+    using TMp3Analysis::Save;
     using TMp3Analysis::SaveNote;
     using TMp3Analysis::SaveSegment;
-    using TMp3Analysis::FrameLoudness;
     using TMp3Analysis::SetCollectLoudness;
 
     // Ends any preview first, also when the new file is no MP3: the player only ever

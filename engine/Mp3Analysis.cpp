@@ -1,8 +1,10 @@
 #include "Mp3Analysis.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -145,21 +147,108 @@ void TMp3Analysis::CountFrames(TSourceFile& Source) {
     Info.Length = CeilDiv(Info.TotalSamples * 1000, Info.SampleRate);
 }
 
+TSaveError TMp3Analysis::CheckOutput(const std::string& OutFileName, bool Replace) const {
+    if (!Info.Valid) return {TSaveFailure::NoSource, {}, 0};
+    struct stat Out {};
+    if (::stat(OutFileName.c_str(), &Out) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return {}; // the folder's faults show when it is made
+        return {TSaveFailure::CreateFailed, OutFileName, errno};
+    }
+    struct stat Source {};
+    if (::stat(Info.FileName.c_str(), &Source) == 0 && Out.st_dev == Source.st_dev &&
+        Out.st_ino == Source.st_ino)
+        return {TSaveFailure::OutputIsSource, OutFileName, 0};
+    if (S_ISDIR(Out.st_mode)) return {TSaveFailure::OutputNotRegular, OutFileName, EISDIR};
+    if (!S_ISREG(Out.st_mode)) return {TSaveFailure::OutputNotRegular, OutFileName, 0};
+    if (!Replace) return {TSaveFailure::OutputExists, OutFileName, EEXIST};
+    return {};
+}
+
+TSaveResult TMp3Analysis::Save(const TSaveRequest& Request) {
+    TSaveResult Result;
+    SaveNote.clear();
+    if (!Info.Valid) {
+        Result.Error = {TSaveFailure::NoSource, {}, 0};
+        return Result;
+    }
+    struct stat Status {};
+    if (::stat(Info.FileName.c_str(), &Status) != 0) {
+        Result.Error = {TSaveFailure::SourceGone, Info.FileName, errno};
+        return Result;
+    }
+    if (!S_ISREG(Status.st_mode)) {
+        Result.Error = {TSaveFailure::SourceGone, Info.FileName, 0};
+        return Result;
+    }
+    std::unique_ptr<TSourceFile> Source;
+    try {
+        Source = std::make_unique<TSourceFile>(Info.FileName);
+    } catch (const EFOpenError& Error) {
+        Result.Error = {TSaveFailure::SourceNotOpened, Info.FileName, Error.ErrorNumber};
+        return Result;
+    }
+    const bool Streamed = Request.StreamFd >= 0;
+    if (!Streamed && NamesSource(Request.OutFileName, *Source, Info.FileName)) {
+        Result.Error = {TSaveFailure::OutputIsSource, Request.OutFileName, 0};
+        return Result;
+    }
+    TOutputFile Output;
+    Result.Error = Streamed ? Output.CreateForStream(Request.StreamFd)
+                            : Output.Create(Request.OutFileName, Request.Replace);
+    if (Result.Error) {
+        if (Streamed) Result.Error.FileName = Request.OutFileName;
+        return Result;
+    }
+    try {
+        WriteSegment(*Source, Request, Output, Result);
+        Result.Error = Output.Commit();
+    } catch (const EReadError& Error) {
+        Result.Error = {TSaveFailure::ReadFailed, Info.FileName, Error.ErrorNumber};
+    } catch (const EWriteError& Error) {
+        Result.Error = {TSaveFailure::WriteFailed, Request.OutFileName, Error.ErrorNumber};
+    }
+    if (Result.Error) {
+        if (Result.Error.FileName.empty()) Result.Error.FileName = Request.OutFileName;
+        Result.TotalBytes = 0;
+        Result.TotalMs = 0;
+    }
+    return Result;
+}
+
 bool TMp3Analysis::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& OutFileName, TID3v1Tag Tag,
                                int64_t& TotalBytes, int64_t& TotalMs) {
-    TotalBytes = 0;
-    TotalMs = 0;
-    SaveNote.clear();
-    if (!Info.Valid || !IsRegularFile(Info.FileName)) return false;
+    TSaveRequest Request;
+    Request.StartMs = StartMs;
+    Request.EndMs = EndMs;
+    Request.OutFileName = OutFileName;
+    Request.Tag = Tag;
+    const TSaveResult Result = Save(Request);
+    TotalBytes = Result.TotalBytes;
+    TotalMs = Result.TotalMs;
+    switch (Result.Error.What) {
+    case TSaveFailure::None:
+        return true;
+    case TSaveFailure::SourceNotOpened:
+        if (Result.Error.ErrorNumber == 0) throw EFOpenError(Result.Error.FileName, "Not a regular file");
+        throw EFOpenError(Result.Error.FileName, Result.Error.ErrorNumber);
+    case TSaveFailure::ReadFailed:
+        throw EReadError(Result.Error.ErrorNumber);
+    case TSaveFailure::WriteFailed:
+        throw EWriteError(Result.Error.ErrorNumber);
+    default:
+        return false;
+    }
+}
 
-    TSourceFile Source(Info.FileName);
-    if (NamesSource(OutFileName, Source, Info.FileName)) return false;
+void TMp3Analysis::WriteSegment(TSourceFile& Source, const TSaveRequest& Request, TOutputFile& Output,
+                                TSaveResult& Result) {
     TFrameHeader Reference;
-    if (!ReadReferenceHeader(Source, Info, Reference)) return false;
+    if (!ReadReferenceHeader(Source, Info, Reference)) throw EReadError();
     GainReport = {};
     if (Gain.Any() && !GainRefusal(Reference).empty()) throw EGainRefused(GainRefusal(Reference));
-    TOutputFile Output;
-    if (!Output.Create(OutFileName)) return false;
+    const TID3v1Tag& Tag = Request.Tag;
+    const int32_t StartMs = Request.StartMs;
+    const int32_t EndMs = Request.EndMs;
 
     TID3v2CutSpan Span;
     Span.SampleRate = Info.SampleRate;
@@ -178,10 +267,9 @@ bool TMp3Analysis::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string
             WriteLayer3Cut(Source, Info, Reference, &Frames, StartMs, EndMs, Output, Gain);
         GainReport = Cut.Gain;
         if (WantsID3v1Tag(Tag)) WriteID3v1Tag(Output, Tag);
-        TotalBytes = Output.Size() - TagBytes;
-        Output.Commit();
-        TotalMs = CeilDiv(Cut.Samples * 1000, Info.SampleRate);
-        return true;
+        Result.TotalBytes = Output.Size() - TagBytes;
+        Result.TotalMs = CeilDiv(Cut.Samples * 1000, Info.SampleRate);
+        return;
     }
 
     int64_t FirstFrame = 0;
@@ -198,14 +286,12 @@ bool TMp3Analysis::SaveSegment(int32_t StartMs, int32_t EndMs, const std::string
     while (FirstFrame < EndFrame && Walker.Next(Frame) && Frame.Index < EndFrame) {
         if (Frame.Index < FirstFrame) continue;
         Output.AppendFrom(Source, Frame.Offset, Frame.Bytes);
-        TotalBytes += Frame.Bytes;
+        Result.TotalBytes += Frame.Bytes;
         ++Copied;
     }
 
     if (WantsID3v1Tag(Tag)) WriteID3v1Tag(Output, Tag);
-    Output.Commit();
-    TotalMs = Copied * Info.SamplesPerFrame * 1000 / Info.SampleRate;
-    return true;
+    Result.TotalMs = Copied * Info.SamplesPerFrame * 1000 / Info.SampleRate;
 }
 
 void TMp3Analysis::WriteID3v2(TOutputFile& Output, const TID3v2CutSpan& Span) {

@@ -11,9 +11,28 @@
 #include "GainSettings.h"
 #include "ID3v2Tag.h"
 #include "Mp3Types.h"
+#include "SaveError.h"
 
 class TSourceFile;
 class TOutputFile;
+
+// One save: the marks, the output and its tag, and how the output is put in place.
+struct TSaveRequest {
+    int32_t StartMs = 0;
+    int32_t EndMs = 0;
+    std::string OutFileName;
+    TID3v1Tag Tag{};     // written when its Header is "TAG"
+    bool Replace = true; // an existing file of that name is replaced (else refused)
+    // >= 0: the cut goes to this open descriptor (a pipe) and OutFileName only names it
+    // in errors.
+    int StreamFd = -1;
+};
+
+struct TSaveResult {
+    TSaveError Error; // None when the output was written to the end
+    int64_t TotalBytes = 0;
+    int64_t TotalMs = 0;
+};
 
 class TMp3Analysis {
 public:
@@ -40,6 +59,16 @@ public:
     // Analyses the file and fills Info; Info.Valid tells whether it holds MPEG audio.
     // Throws the file layer's errors (EFOpenError, EReadError).
     void LoadFile(const std::string& FileName);
+    // Writes the marked audio; every failure of the files comes back as a typed error, none
+    // is thrown for their sake (EGainRefused still is, for fades the stream cannot have).
+    // The temporary output is gone whatever happens.
+    TSaveResult Save(const TSaveRequest& Request);
+    // Whether OutFileName can take a save's output, checked before any work: not the
+    // source, not a folder, device or pipe, not an existing file unless Replace.
+    TSaveError CheckOutput(const std::string& OutFileName, bool Replace) const;
+    // Save in the long-standing form: false when there is no source, it has gone, or the
+    // output cannot be made; a read or write failure during the copy is thrown
+    // (EReadError, EWriteError), and a source that cannot be opened (EFOpenError).
     bool SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& OutFileName, TID3v1Tag Tag,
                      int64_t& TotalBytes, int64_t& TotalMs);
 
@@ -63,6 +92,9 @@ private:
     void WholeFramesOf(int32_t StartMs, int32_t EndMs, int64_t& FirstFrame, int64_t& EndFrame) const;
     // Writes the kept ID3v2 tag for a cut of Span at the start of Output; sets SaveNote.
     void WriteID3v2(TOutputFile& Output, const TID3v2CutSpan& Span);
+    // The copy of Save, into an output already created; throws EReadError, EWriteError.
+    void WriteSegment(TSourceFile& Source, const TSaveRequest& Request, TOutputFile& Output,
+                      TSaveResult& Result);
 
     int64_t PlayerLag = 0;
     // The analysed file's frames, kept by the analysis' walk so that a cut need not

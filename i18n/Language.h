@@ -21,6 +21,8 @@ struct TMessages {
         Ms_NotSaveName, Ms_NotSave;
     // A preview finds no audio output to play to.
     QString Ms_NoAudio;
+    // Why a save failed, shown under Ms_NotSave with the file's name and the system's reason.
+    QString Ms_SaveSourceUnread, Ms_SaveNotCreated, Ms_SaveNotWritten, Ms_SaveNothingMarked;
 };
 
 // ---- Language files ----

@@ -44,6 +44,10 @@ void LoadMessages(const QString& Path, TMessages& Messages) {
     Messages.Ms_NotSaveName = ExpandLineBreaks(Read("Ms_NotSaveName"));
     Messages.Ms_NotSave = Read("Ms_NotSave");
     Messages.Ms_NoAudio = Read("Ms_NoAudio");
+    Messages.Ms_SaveSourceUnread = Read("Ms_SaveSourceUnread");
+    Messages.Ms_SaveNotCreated = Read("Ms_SaveNotCreated");
+    Messages.Ms_SaveNotWritten = Read("Ms_SaveNotWritten");
+    Messages.Ms_SaveNothingMarked = Read("Ms_SaveNothingMarked");
 }
 
 namespace {

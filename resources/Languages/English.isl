@@ -14,6 +14,10 @@ Ms_NotMP3=This file is not an MP3 file.
 Ms_NotSaveName=The segment cannot be saved over the file it is cut from. Please choose another name:#13#10
 Ms_NotSave=The segment could not be saved.
 Ms_NoAudio=No audio output was found, so the preview cannot be heard.
+Ms_SaveSourceUnread=The file the segment is cut from could not be read:
+Ms_SaveNotCreated=The file could not be created:
+Ms_SaveNotWritten=The file could not be written:
+Ms_SaveNothingMarked=The marks hold no audio; there is nothing to save.
 
 [FrmMP3Editor]
 Label28.Caption=>> Language

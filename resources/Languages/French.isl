@@ -14,6 +14,10 @@ Ms_NotMP3=Ce fichier n'est pas un fichier MP3.
 Ms_NotSaveName=Le segment ne peut pas être enregistré sur le fichier dont il est extrait. Choisissez un autre nom :#13#10
 Ms_NotSave=Le segment n'a pas pu être enregistré.
 Ms_NoAudio=Aucune sortie audio n'a été trouvée : l'aperçu ne peut pas être écouté.
+Ms_SaveSourceUnread=Impossible de lire le fichier dont le segment est extrait :
+Ms_SaveNotCreated=Impossible de créer le fichier :
+Ms_SaveNotWritten=Impossible d'écrire le fichier :
+Ms_SaveNothingMarked=Il n'y a pas d'audio entre les marques ; rien à enregistrer.
 
 [FrmMP3Editor]
 Label28.Caption=>> Langue

@@ -14,6 +14,10 @@ Ms_NotMP3=Diese Datei ist keine MP3-Datei.
 Ms_NotSaveName=Der Ausschnitt kann nicht über die Datei gespeichert werden, aus der er stammt. Bitte wählen Sie einen anderen Namen:#13#10
 Ms_NotSave=Der Ausschnitt konnte nicht gespeichert werden.
 Ms_NoAudio=Es wurde keine Audioausgabe gefunden: Die Vorschau ist nicht zu hören.
+Ms_SaveSourceUnread=Die Datei, aus der der Ausschnitt stammt, konnte nicht gelesen werden:
+Ms_SaveNotCreated=Die Datei konnte nicht angelegt werden:
+Ms_SaveNotWritten=Die Datei konnte nicht geschrieben werden:
+Ms_SaveNothingMarked=Zwischen den Marken liegt kein Ton; es gibt nichts zu speichern.
 
 [FrmMP3Editor]
 Label28.Caption=>> Sprache

@@ -14,6 +14,10 @@ Ms_NotMP3=Questo file non è un file MP3.
 Ms_NotSaveName=Il segmento non può essere salvato sopra il file da cui è tratto. Scegliere un altro nome:#13#10
 Ms_NotSave=Impossibile salvare il segmento.
 Ms_NoAudio=Nessuna uscita audio trovata: l'anteprima non si può ascoltare.
+Ms_SaveSourceUnread=Impossibile leggere il file da cui si taglia il segmento:
+Ms_SaveNotCreated=Impossibile creare il file:
+Ms_SaveNotWritten=Impossibile scrivere il file:
+Ms_SaveNothingMarked=Tra i segni non c'è audio; non c'è nulla da salvare.
 
 [FrmMP3Editor]
 Label28.Caption=>> Lingua

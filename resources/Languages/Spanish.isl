@@ -14,6 +14,10 @@ Ms_NotMP3=Este archivo no es un archivo MP3.
 Ms_NotSaveName=El fragmento no se puede guardar sobre el archivo del que se extrae. Elija otro nombre:#13#10
 Ms_NotSave=No se pudo guardar el fragmento.
 Ms_NoAudio=No se ha encontrado ninguna salida de audio: la vista previa no se puede escuchar.
+Ms_SaveSourceUnread=No se pudo leer el archivo del que se corta el fragmento:
+Ms_SaveNotCreated=No se pudo crear el archivo:
+Ms_SaveNotWritten=No se pudo escribir el archivo:
+Ms_SaveNothingMarked=Entre las marcas no hay audio; no hay nada que guardar.
 
 [FrmMP3Editor]
 Label28.Caption=>> Idioma

@@ -4,6 +4,9 @@
 
 #include "DisplayText.h"
 #include "MarkerPlace.h"
+#include "SaveFailureText.h"
+
+#include <cerrno>
 
 TEST(FormatPosition, WritesHoursMinutesSecondsAndMilliseconds) {
     const struct {
@@ -84,4 +87,39 @@ TEST(MarkerLeft, SpansTheDesignedBarAndRoundsHalvesToEven) {
     EXPECT_EQ(MarkerLeft(128, 449, 3600000, 7200000), MarkerLeft(128, 449, 50, 100));
     EXPECT_EQ(MarkerLeft(128, 449, INT32_MAX, INT32_MAX), 559);
     EXPECT_EQ(MarkerLeft(128, 449, INT32_MAX / 2, INT32_MAX), 136 + 211); // 211.4999...
+}
+
+// The save failure's message: the language's words for the kind, the file, the system's
+// reason; without the words (an old language file), the engine's English line.
+TEST(SaveFailureTexts, WordsOfTheLanguageElseTheEnginesLine) {
+    const TSaveFailureWords German{
+        "Nicht gespeichert.", "Nicht lesbar:", "Nicht anzulegen:", "Nicht zu schreiben:", "Nichts markiert."};
+    struct TCase {
+        TSaveError Error;
+        QString Text;
+    };
+    const TCase Cases[] = {
+        {{TSaveFailure::WriteFailed, "/m/out.mp3", ENOSPC},
+         "Nicht gespeichert.\nNicht zu schreiben:\n/m/out.mp3\nNo space left on device"},
+        {{TSaveFailure::CommitFailed, "/m/out.mp3", EXDEV},
+         "Nicht gespeichert.\nNicht zu schreiben:\n/m/out.mp3\nInvalid cross-device link"},
+        {{TSaveFailure::CreateFailed, "/ro/out.mp3", EACCES},
+         "Nicht gespeichert.\nNicht anzulegen:\n/ro/out.mp3\nPermission denied"},
+        {{TSaveFailure::OutputNotRegular, "/dev/null", 0},
+         "Nicht gespeichert.\nNicht anzulegen:\n/dev/null\nNot a regular file"},
+        {{TSaveFailure::ReadFailed, "/m/in.mp3", 0},
+         "Nicht gespeichert.\nNicht lesbar:\n/m/in.mp3\nthe file ends early (it changed since it was "
+         "opened)"},
+        {{TSaveFailure::ReadFailed, "/m/in.mp3", EIO},
+         "Nicht gespeichert.\nNicht lesbar:\n/m/in.mp3\nInput/output error"},
+        {{TSaveFailure::EmptySelection, "/m/out.mp3", 0}, "Nicht gespeichert.\nNichts markiert.\n/m/out.mp3"},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Error.Text());
+        EXPECT_EQ(SaveFailureText(Case.Error, German), Case.Text);
+    }
+    EXPECT_EQ(SaveFailureText({TSaveFailure::WriteFailed, "/m/out.mp3", ENOSPC},
+                              TSaveFailureWords{"Not saved.", {}, {}, {}, {}}),
+              "Not saved.\n/m/out.mp3: writing failed: No space left on device");
+    EXPECT_EQ(SaveFailureText({}, German), QString());
 }

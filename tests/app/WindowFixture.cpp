@@ -17,6 +17,10 @@ TMessages EnglishMessages() {
     Messages.Ms_NotSaveName = "Please choose another name than the open file:\r\n";
     Messages.Ms_NotSave = "The segment could not be saved.";
     Messages.Ms_NoAudio = "No audio output was found, so the preview cannot be heard.";
+    Messages.Ms_SaveSourceUnread = "The file the segment is cut from could not be read:";
+    Messages.Ms_SaveNotCreated = "The file could not be created:";
+    Messages.Ms_SaveNotWritten = "The file could not be written:";
+    Messages.Ms_SaveNothingMarked = "The marks hold no audio; there is nothing to save.";
     return Messages;
 }
 

@@ -173,18 +173,26 @@ TEST_F(WindowTest, AFailedSaveShowsTheErrorBoxAndCanBeTriedAgain) {
 
     // A folder that does not exist, /proc (which takes no new files, not even from root),
     // and a folder that may not be written (unless we are root, whom permissions do not stop).
-    QStringList Unwritable = {Temp.filePath("no-such-folder/out.mp3"), "/proc/clipvane-out.mp3"};
+    // The message names the file and the system's reason.
+    QList<QPair<QString, QString>> Unwritable = {
+        {Temp.filePath("no-such-folder/out.mp3"), "No such file or directory"},
+        {"/proc/clipvane-out.mp3", QString()}};
     const QString Locked = Temp.filePath("locked");
     ASSERT_TRUE(QDir().mkdir(Locked));
     QFile::setPermissions(Locked, QFile::ReadOwner | QFile::ExeOwner);
-    if (geteuid() != 0) Unwritable << Locked + "/out.mp3";
-    for (const QString& Path : Unwritable) {
+    if (geteuid() != 0) Unwritable.append({Locked + "/out.mp3", "Permission denied"});
+    for (const auto& [Path, Reason] : Unwritable) {
         SCOPED_TRACE(Path.toStdString());
         Dialogs.Boxes.clear();
         Save(Path);
         ASSERT_EQ(Dialogs.Boxes.size(), 1u);
         EXPECT_EQ(Dialogs.Boxes[0].Caption, "Error");
-        EXPECT_EQ(Dialogs.Boxes[0].Text, "The segment could not be saved.");
+        EXPECT_TRUE(Dialogs.Boxes[0].Text.startsWith(
+            "The segment could not be saved.\nThe file could not be created:\n" + Path + "\n"))
+            << Dialogs.Boxes[0].Text.toStdString();
+        if (!Reason.isEmpty()) {
+            EXPECT_TRUE(Dialogs.Boxes[0].Text.endsWith("\n" + Reason));
+        }
         EXPECT_EQ(Dialogs.Boxes[0].Icon, TMsgIcon::Error);
         EXPECT_FALSE(Window->PanelState->Visible());
         ExpectState(*Window, TWindowState::FileOpen);
@@ -205,7 +213,10 @@ TEST_F(WindowTest, SavingFromASourceDeletedSinceItsOpenFails) {
     Save(Temp.filePath("out.mp3"));
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Caption, "Error");
-    EXPECT_EQ(Dialogs.Boxes[0].Text, "The segment could not be saved.");
+    EXPECT_EQ(Dialogs.Boxes[0].Text,
+              "The segment could not be saved.\nThe file the segment is cut from could not be "
+              "read:\n" +
+                  Source + "\nNo such file or directory");
     EXPECT_FALSE(Window->PanelState->Visible());
 }
 
@@ -219,7 +230,8 @@ TEST_F(WindowTest, AFullDiskGivesAnErrorBoxAndLeavesTheSourceAlone) {
     }
     ASSERT_EQ(Dialogs.Boxes.size(), 1u);
     EXPECT_EQ(Dialogs.Boxes[0].Icon, TMsgIcon::Error);
-    EXPECT_FALSE(Dialogs.Boxes[0].Text.isEmpty());
+    EXPECT_EQ(Dialogs.Boxes[0].Text, "The segment could not be saved.\nThe file could not be written:\n" +
+                                         Temp.filePath("too-big.mp3") + "\nFile too large");
     EXPECT_FALSE(Window->PanelState->Visible());
     ExpectState(*Window, TWindowState::FileOpen);
     EXPECT_EQ(FileBytes(Source), SourceBytes);
