@@ -1,9 +1,12 @@
 #include "CommandLine.h"
 
 #include <filesystem>
-#include <string_view>
 
+#include "CueSheet.h"
+#include "Mp3Analysis.h"
 #include "Mp3Types.h"
+#include "LabelFile.h"
+#include "PieceNames.h"
 
 namespace {
 
@@ -48,7 +51,7 @@ TCommand CommandOfWord(const std::string& Word) {
 
 } // namespace
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
+TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments, int CodePage) {
     if (Arguments.empty()) throw EUsageError("no command given");
     TCommandLine Line;
     Line.Command = CommandOfWord(Arguments.front());
@@ -62,9 +65,21 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     bool FromGiven = false;
     bool ToGiven = false;
     bool OptionsEnded = false;
+    std::string PointsOption; // the option that gave the split points
+    std::vector<TTimeWord> SplitAt;
+    const auto PointsFrom = [&](const std::string& Option) {
+        if (!PointsOption.empty() && PointsOption != Option)
+            throw EUsageError(PointsOption + " and " + Option + " exclude each other");
+        if (!PointsOption.empty() && Option != "--at") throw EUsageError(Option + " given twice");
+        PointsOption = Option;
+    };
     while (!Items.AtEnd()) {
         const std::string& Word = Items.Next();
         if (OptionsEnded || Word.empty() || Word[0] != '-' || Word == "-") {
+            if (Word == "-")
+                throw EUsageError(
+                    "an input cannot be standard input (-): the analysis needs a file it can seek "
+                    "(save it to a file first; a file named - is ./-)");
             Line.Files.push_back(Word);
             continue;
         }
@@ -96,35 +111,66 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
                 Refuse();
             continue;
         }
+        const bool Splitting = Line.Command == TCommand::Split;
         if (Option == "-o" || Option == "--output") {
             if (!Line.Output.empty()) throw EUsageError(Option + " given twice");
             Line.Output = Items.ValueOf(Option, Inline);
             if (Line.Output.empty()) throw EUsageError(Option + " needs a file name");
+        } else if (Option == "-d" || Option == "--out-dir") {
+            if (!Line.OutDir.empty()) throw EUsageError(Option + " given twice");
+            Line.OutDir = Items.ValueOf(Option, Inline);
+            if (Line.OutDir.empty()) throw EUsageError(Option + " needs a folder");
         } else if (Option == "--force") {
             Flag(Line.Force);
         } else if (Option == "--no-id3v2") {
             bool Drop = false;
             Flag(Drop);
             Line.KeepID3v2 = false;
-        } else if (Line.Command == TCommand::Split && Option == "--at-chapters") {
-            Flag(Line.AtChapters);
-        } else if (Line.Command == TCommand::Cut && Option == "--from") {
+        } else if (Splitting && Option == "--at-chapters") {
+            PointsFrom(Option);
+            bool Chapters = false;
+            Flag(Chapters);
+            Line.Points = SplitAtChapters();
+        } else if (Option == "--dry-run" || Option == "-n") {
+            Flag(Line.DryRun);
+        } else if (!Splitting && Option == "--from") {
             if (FromGiven) throw EUsageError("--from given twice");
             Line.From = TimeOf(Option, Items.ValueOf(Option, Inline), false);
             FromGiven = true;
-        } else if (Line.Command == TCommand::Cut && Option == "--to") {
+        } else if (!Splitting && Option == "--to") {
             if (ToGiven) throw EUsageError("--to given twice");
             Line.To = TimeOf(Option, Items.ValueOf(Option, Inline), true);
             ToGiven = true;
-        } else if (Line.Command == TCommand::Split && Option == "--at") {
+        } else if (Splitting && Option == "--at") {
+            PointsFrom(Option);
             std::string Times = Items.ValueOf(Option, Inline);
             size_t Start = 0;
             while (true) {
                 const size_t Comma = Times.find(',', Start);
-                Line.SplitAt.push_back(TimeOf(Option, Times.substr(Start, Comma - Start), false));
+                SplitAt.push_back(TimeOf(Option, Times.substr(Start, Comma - Start), false));
                 if (Comma == std::string::npos) break;
                 Start = Comma + 1;
             }
+        } else if (Splitting && Option == "--cue") {
+            PointsFrom(Option);
+            Line.Points = SplitByCueSheet(ReadCueSheet(Items.ValueOf(Option, Inline), CodePage));
+        } else if (Splitting && Option == "--labels") {
+            PointsFrom(Option);
+            Line.Points = SplitByLabels(ReadLabelFile(Items.ValueOf(Option, Inline), CodePage));
+        } else if (Splitting && Option == "--every") {
+            PointsFrom(Option);
+            const std::string Value = Items.ValueOf(Option, Inline);
+            const TTimeWord Duration = TimeOf(Option, Value, false);
+            if (Duration.End || Duration.Ms <= 0)
+                throw EUsageError("--every needs a length above 0, not \"" + Value + "\"");
+            Line.Points = SplitEvery(Duration.Ms);
+        } else if (Splitting && Option == "--pieces") {
+            PointsFrom(Option);
+            const std::string Value = Items.ValueOf(Option, Inline);
+            if (Value.empty() || Value.size() > 5 ||
+                Value.find_first_not_of("0123456789") != std::string::npos || std::stoi(Value) < 1)
+                throw EUsageError("--pieces needs a number of pieces from 1 to 99999, not \"" + Value + "\"");
+            Line.Points = SplitIntoPieces(std::stoi(Value));
         } else if (Option == "--title") {
             SetOnce(Line.Tag.Title, Option, Items.ValueOf(Option, Inline));
         } else if (Option == "--artist") {
@@ -147,7 +193,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
                        Option, [&] { return Items.ValueOf(Option, Inline); }, Line.Gain)) {
         } else if (Option == "--copy-tag") {
             Flag(Line.Tag.CopyTag);
-        } else if (Line.Command == TCommand::Split && Option == "--number-tracks") {
+        } else if (Splitting && Option == "--number-tracks") {
             Flag(Line.Tag.NumberTracks);
         } else {
             Refuse();
@@ -156,85 +202,54 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
 
     if (Line.Files.empty()) throw EUsageError("no input file given");
     if (!Cutting) return Line;
-    if (Line.Files.size() > 1) throw EUsageError("one input file only, got also \"" + Line.Files[1] + "\"");
-    if (Line.Output.empty()) throw EUsageError("no output given (-o)");
-    if (Line.Command == TCommand::Cut) {
-        if (!Line.To.End && Line.To.Ms <= Line.From.Ms) throw EUsageError("--to must lie after --from");
+    if (Line.Output.empty() && Line.OutDir.empty() && !Line.DryRun)
+        throw EUsageError("no output given (-o or -d)");
+    if (Line.ToStandardOutput()) {
+        if (Line.Command != TCommand::Cut)
+            throw EUsageError("-o - (standard output) takes one cut, not a split");
+        if (Line.Files.size() > 1) throw EUsageError("-o - (standard output) takes one input file");
+        if (!Line.OutDir.empty()) throw EUsageError("-o - and -d exclude each other");
     } else {
-        if (Line.AtChapters && !Line.SplitAt.empty())
-            throw EUsageError("--at and --at-chapters exclude each other");
-        if (Line.SplitAt.empty() && !Line.AtChapters)
-            throw EUsageError("no split times given (--at or --at-chapters)");
-        for (size_t Index = 0; Index < Line.SplitAt.size(); ++Index) {
-            if (Line.SplitAt[Index].Ms == 0) throw EUsageError("split times must lie after 0");
-            if (Index > 0 && Line.SplitAt[Index].Ms <= Line.SplitAt[Index - 1].Ms)
-                throw EUsageError("split times must rise, \"" + FormatTimeMs(Line.SplitAt[Index].Ms) +
-                                  "\" does not follow \"" + FormatTimeMs(Line.SplitAt[Index - 1].Ms) + "\"");
+        CheckPattern(Line.OutputPattern());
+        if (Line.Files.size() > 1 && !PatternNamesSources(Line.OutputPattern()))
+            throw EUsageError("output \"" + Line.OutputPattern() + "\" names one file for " +
+                              std::to_string(Line.Files.size()) +
+                              " input files: put %f in it, or give -d alone");
+    }
+    if (Line.Command == TCommand::Cut) {
+        if (!Line.To.End && !Line.From.End && Line.To.Ms <= Line.From.Ms)
+            throw EUsageError("--to must lie after --from");
+        if (Line.To.End && Line.From.End && !Line.To.IsEnd() && Line.To.Ms >= Line.From.Ms)
+            throw EUsageError("--to must lie after --from");
+    } else {
+        if (PointsOption.empty())
+            throw EUsageError("no split points given (--at, --cue, --labels, --every or --pieces)");
+        if (PointsOption == "--at") {
+            for (size_t Index = 0; Index < SplitAt.size(); ++Index) {
+                if (!SplitAt[Index].End && SplitAt[Index].Ms == 0)
+                    throw EUsageError("split times must lie after 0");
+                const TTimeWord& Before = Index > 0 ? SplitAt[Index - 1] : SplitAt[Index];
+                // Times of one kind must rise; from the start and back from the end they
+                // are compared once the length is known.
+                if (Index > 0 && Before.End == SplitAt[Index].End &&
+                    (Before.End ? SplitAt[Index].Ms >= Before.Ms : SplitAt[Index].Ms <= Before.Ms))
+                    throw EUsageError("split times must rise, \"" + FormatTimeWord(SplitAt[Index]) +
+                                      "\" does not follow \"" + FormatTimeWord(Before) + "\"");
+            }
+            Line.Points = SplitAtTimes(SplitAt);
         }
-        // At chapters the count is known once the file is read.
-        CheckPattern(Line.Output, Line.AtChapters ? 2 : static_cast<int>(Line.SplitAt.size()) + 1);
+        if (!Line.DryRun && !PatternNamesPieces(Line.OutputPattern()))
+            throw EUsageError("output pattern \"" + Line.OutputPattern() +
+                              "\" needs %n or %t to name the pieces");
     }
     if (Line.Tag.Track && Line.Tag.NumberTracks)
         throw EUsageError("--track and --number-tracks exclude each other");
     return Line;
 }
 
-void CheckPattern(const std::string& Pattern, int Count) {
-    bool HasNumber = false;
-    for (size_t Index = 0; Index < Pattern.size(); ++Index) {
-        if (Pattern[Index] != '%') continue;
-        const char Next = Index + 1 < Pattern.size() ? Pattern[Index + 1] : '\0';
-        if (Next != 'n' && Next != 'f' && Next != 't' && Next != '%')
-            throw EUsageError("output pattern \"" + Pattern + "\": only %n, %f, %t and %% may follow a %");
-        HasNumber = HasNumber || Next == 'n' || Next == 't';
-        ++Index;
-    }
-    if (Count > 1 && !HasNumber)
-        throw EUsageError("output pattern \"" + Pattern + "\" needs %n to name " + std::to_string(Count) +
-                          " pieces");
-}
-
-std::string SafeFileNamePart(const std::string& Text) {
-    std::string Safe;
-    for (const char Byte : Text) {
-        const auto Code = static_cast<unsigned char>(Byte);
-        const bool Refused = Code < 0x20 || Code == 0x7F ||
-                             std::string_view("/\\:*?\"<>|").find(Byte) != std::string_view::npos;
-        Safe += Refused ? '_' : Byte;
-    }
-    const size_t First = Safe.find_first_not_of(" .");
-    if (First == std::string::npos) return {};
-    Safe = Safe.substr(First, Safe.find_last_not_of(" .") - First + 1);
-    constexpr size_t MaxBytes = 200; // leaves room in a 255-byte name for the rest of the pattern
-    if (Safe.size() > MaxBytes) {
-        size_t End = MaxBytes;
-        while (End > 0 && (static_cast<unsigned char>(Safe[End]) & 0xC0) == 0x80)
-            --End; // not inside a UTF-8 sequence
-        Safe.resize(End);
-        Safe = Safe.substr(0, Safe.find_last_not_of(" .") + 1);
-    }
-    return Safe;
-}
-
-std::string PieceFileName(const std::string& Pattern, int Number, int Count, const std::string& SourceFile,
-                          const std::string& Title) {
-    const std::string Width = std::to_string(Count);
-    std::string Digits = std::to_string(Number);
-    if (Digits.size() < Width.size()) Digits.insert(0, Width.size() - Digits.size(), '0');
-    const std::string Stem = std::filesystem::path(SourceFile).stem().string();
-    std::string Name;
-    for (size_t Index = 0; Index < Pattern.size(); ++Index) {
-        if (Pattern[Index] == '%' && Index + 1 < Pattern.size()) {
-            const char Next = Pattern[++Index];
-            if (Next == 't') {
-                const std::string Safe = SafeFileNamePart(Title);
-                Name += Safe.empty() ? Digits : Safe;
-            } else {
-                Name += Next == 'n' ? Digits : Next == 'f' ? Stem : std::string(1, Next);
-            }
-        } else {
-            Name += Pattern[Index];
-        }
-    }
-    return Name;
+std::string TCommandLine::OutputPattern() const {
+    std::string Pattern = Output;
+    if (Pattern.empty()) Pattern = Command == TCommand::Split ? "%f-%n.mp3" : "%f.mp3";
+    if (OutDir.empty()) return Pattern;
+    return (std::filesystem::path(OutDir) / Pattern).string();
 }

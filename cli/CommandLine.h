@@ -3,12 +3,15 @@
 // it checks everything that does not depend on a file; anything wrong there is a usage
 // error, reported as one line.
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "GainOptions.h"
+#include "PieceNames.h"
+#include "SplitPoints.h"
 #include "TimeWords.h"
 
 enum class TCommand { Help, Version, Info, Cut, Split };
@@ -35,33 +38,26 @@ struct TCommandLine {
     TCommand Command = TCommand::Help;
     std::vector<std::string> Files;
     bool Json = false;
-    TTimeWord From{};               // cut: 0 when not given
-    TTimeWord To{0, true};          // cut: the end when not given
-    std::vector<TTimeWord> SplitAt; // split: strictly increasing
-    std::string Output;             // cut: the file; split: the pattern
+    TTimeWord From{};      // cut: 0 when not given
+    TTimeWord To{0, true}; // cut: the end when not given
+    // split: where the pieces lie (--at, --at-chapters, --cue, --labels, --every, --pieces).
+    std::shared_ptr<const TSplitPoints> Points;
+    std::string Output; // the file name or pattern (see PieceNames.h); "-": standard output
+    std::string OutDir; // -d: the folder of the outputs, made when missing; empty: none
     bool Force = false;
+    bool DryRun = false; // print the pieces, write nothing
     TTagOptions Tag;
-    TGainOptions Gain;       // cut, split: fades, volume, normalisation
-    bool Loudness = false;   // info: measure loudness and peak (decodes the audio)
-    bool KeepID3v2 = true;   // cut, split: the source's ID3v2 tag starts each output
-    bool AtChapters = false; // split: at the starts of the source's chapters
+    TGainOptions Gain;     // cut, split: fades, volume, normalisation
+    bool Loudness = false; // info: measure loudness and peak (decodes the audio)
+    bool KeepID3v2 = true; // cut, split: the source's ID3v2 tag starts each output
+
+    bool ToStandardOutput() const { return Output == "-"; }
+    // The pattern the outputs are named by, in the out folder when one is given.
+    std::string OutputPattern() const;
 };
 
-// Reads the arguments after the program's name. Throws EUsageError.
-TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments);
+// Reads the arguments after the program's name; CodePage reads CUE sheets and label
+// files that are not UTF-8. Throws EUsageError, and ESplitPointsError for a CUE sheet or
+// label file that cannot be read or used.
+TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments, int CodePage = 1252);
 
-// A split piece's file name: %n is Number zero-padded to the digits of Count, %f the
-// source's name without folder and extension, %t the piece's title made safe for a file
-// name (its number when it has none), %% a percent sign.
-std::string PieceFileName(const std::string& Pattern, int Number, int Count, const std::string& SourceFile,
-                          const std::string& Title = {});
-
-// Text (UTF-8) as one part of a file name: no folder separators, no control characters
-// and none of the characters other systems refuse (\ : * ? " < > |), which become "_";
-// no blanks or dots at either end; at most 200 bytes, cut between characters. Empty
-// when nothing is left.
-std::string SafeFileNamePart(const std::string& Text);
-
-// Whether the pattern is well formed (only %n, %f, %t and %%) and names each piece apart
-// (holds %n, or %t, when there is more than one piece). Throws EUsageError when not.
-void CheckPattern(const std::string& Pattern, int Count);

@@ -41,6 +41,11 @@ std::optional<TTimeWord> ParseTimeWord(std::string_view Word, bool AllowEnd) {
         if (!AllowEnd) return std::nullopt;
         return TTimeWord{0, true};
     }
+    if (Word.starts_with("end-")) {
+        const std::optional<TTimeWord> Back = ParseTimeWord(Word.substr(4), false);
+        if (!Back || (Back->Ms == 0 && !AllowEnd)) return std::nullopt;
+        return TTimeWord{Back->Ms, true};
+    }
     std::string_view Whole = Word;
     int64_t FractionMs = 0;
     if (const size_t Dot = Word.find('.'); Dot != std::string_view::npos) {
@@ -83,4 +88,15 @@ std::string FormatTimeMs(int64_t Ms) {
                   static_cast<long long>(Ms / 60000 % 60), static_cast<long long>(Ms / 1000 % 60),
                   static_cast<long long>(Ms % 1000));
     return Text;
+}
+
+std::optional<int64_t> ResolveTimeMs(const TTimeWord& Time, int64_t LengthMs) {
+    if (!Time.End) return Time.Ms;
+    if (Time.Ms > LengthMs) return std::nullopt;
+    return LengthMs - Time.Ms;
+}
+
+std::string FormatTimeWord(const TTimeWord& Time) {
+    if (Time.IsEnd()) return "end";
+    return Time.End ? "end-" + FormatTimeMs(Time.Ms) : FormatTimeMs(Time.Ms);
 }

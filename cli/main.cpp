@@ -1,5 +1,5 @@
 // clipvane-cut: the engine on the command line. Prints facts about MP3 files, cuts a
-// stretch out of one, or splits one into pieces, without decoding or re-encoding.
+// stretch out of them, or splits them into pieces, without decoding or re-encoding.
 // Standard output carries only results; every failure is one line on standard error.
 
 #include <algorithm>
@@ -8,19 +8,25 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "AnsiText.h"
 #include "CommandLine.h"
 #include "CutPlan.h"
 #include "GainOptions.h"
+#include "FileStreams.h"
 #include "InfoReport.h"
 #include "Mp3Analysis.h"
-#include "SafeOutput.h"
+#include "PieceNames.h"
+#include "PieceTags.h"
+#include "Progress.h"
 
 #ifndef CLIPVANE_VERSION
 #define CLIPVANE_VERSION "unknown"
@@ -39,16 +45,29 @@ Cut MP3 files without decoding or re-encoding them.
   clipvane-cut info [--json] [--loudness] FILE...
       Print each file's facts; --json prints one JSON object per file and line;
       --loudness decodes the audio and adds its loudness (EBU R128) and sample peak.
-  clipvane-cut cut FILE [--from TIME] [--to TIME] -o OUT [TAG OPTIONS] [--force]
-      Write the stretch from --from (default 0) to --to (default end) to OUT.
-  clipvane-cut split FILE --at TIME[,TIME...] -o PATTERN [TAG OPTIONS] [--force]
-  clipvane-cut split FILE --at-chapters -o PATTERN [TAG OPTIONS] [--force]
-      Cut the whole file at each time, or where each of its chapters starts, into
-      consecutive pieces. In PATTERN, %n is the piece's number (zero-padded), %f the
-      source's name without extension, %t the chapter's title, %% a %.
+  clipvane-cut cut FILE... [--from TIME] [--to TIME] (-o OUT | -d DIR) [OPTIONS]
+      Write the stretch from --from (default 0) to --to (default end) of each file.
+  clipvane-cut split FILE... POINTS (-o PATTERN | -d DIR) [OPTIONS]
+      Cut each whole file into consecutive pieces. POINTS is one of:
+        --at TIME[,TIME...]  at these times
+        --at-chapters        where each of its chapters starts (%t: the chapter's title)
+        --cue SHEET.cue      at the sheet's tracks (INDEX 01), with their titles
+        --labels LABELS.txt  at Audacity's labels (a region gives a piece)
+        --every DURATION     into pieces of this length, the last one shorter
+        --pieces N           into N pieces of equal length
   clipvane-cut --help | --version
 
-TIME: seconds (90, 90.5), mm:ss[.fff], hh:mm:ss[.fff], or end (for --to).
+TIME: seconds (90, 90.5), mm:ss[.fff], hh:mm:ss[.fff]; end-TIME counts back from the
+end of the audio (end-30, end-1:30); --to also takes end.
+
+Output:
+  -o OUT         the output's name, or a pattern: %f the source's name without
+                 extension, %n the piece's number, %t its title, %a its artist,
+                 %b the album, %% a %; -o - writes a cut to standard output
+  -d, --out-dir DIR  the folder of the outputs (made when missing); alone, the
+                 outputs are named %f.mp3 (cut) or %f-%n.mp3 (split)
+  -n, --dry-run  print the pieces (output, start, end, length, title); write nothing
+  --force        replace existing output files; the source is never overwritten
 
 Loudness options of cut and split (MPEG Layer III only; no re-encoding: each granule's
 global_gain is changed, in whole steps of about 1.5 dB):
@@ -59,24 +78,40 @@ global_gain is changed, in whole steps of about 1.5 dB):
 
 Each output starts with the source's ID3v2 tag (its length, chapters and timed
 frames made to fit the output); --no-id3v2 leaves it out.
-Tag options (an ID3v1 tag is written only when one is given; they set the kept
-ID3v2 tag's fields too):
+Tag options (an ID3v1 tag is written when one is given, or when the CUE sheet or
+label file gives titles; they set the kept ID3v2 tag's fields too):
   --title TEXT  --artist TEXT  --album TEXT  --year TEXT  --comment TEXT
   --track NUMBER  --genre NAME|NUMBER  --copy-tag (start from the source's ID3v1 tag)
   --number-tracks (split: each piece's track is its number)
   --no-id3v2
 
---force replaces existing output files; the source is never overwritten.
-Exit status: 0 all done, 1 some file failed, 2 usage error.
+Exit status: 0 all done, 1 some file failed, 2 usage error or a bad CUE sheet or label file.
 )";
 
-void Report(const std::string& Name, const std::string& Reason) {
-    std::cerr << "clipvane-cut: " << Name << ": " << Reason << std::endl;
+TProgress Progress;
+
+void ReportLine(const std::string& Line) {
+    Progress.Clear();
+    std::cerr << "clipvane-cut: " << Line << std::endl;
 }
 
-// One line on standard error that does not fail the command.
-void Warn(const std::string& Name, const std::string& What) {
-    std::cerr << "clipvane-cut: " << Name << ": warning: " << What << std::endl;
+void Report(const std::string& Name, const std::string& Reason) {
+    ReportLine(Name + ": " + Reason);
+}
+
+// One line for a save that failed, with the tool's own hint where it has one.
+void Report(const TSaveError& Error) {
+    std::string Line = Error.Text();
+    if (Error.What == TSaveFailure::OutputExists) Line += "; --force replaces it";
+    ReportLine(Line);
+}
+
+// SIGINT, SIGTERM, SIGHUP: the temporary file of the output being written goes, then
+// the process ends as the signal would have ended it.
+extern "C" void EndOnSignal(int Signal) {
+    TOutputFile::RemovePendingOutputs();
+    std::signal(Signal, SIG_DFL);
+    std::raise(Signal);
 }
 
 // Analyses a file; false (after reporting why) when it cannot be read or is no MP3.
@@ -146,92 +181,9 @@ int RunInfo(const TCommandLine& Line) {
     return Status;
 }
 
-std::u32string Points(const std::optional<std::string>& Text) {
-    return Text ? DecodeUtf8(*Text) : std::u32string();
-}
-
-// One output of a command: its number among Count pieces (0 for a cut), and the
-// title of the chapter it holds when split at chapters.
-struct TPiece {
-    int Number = 0;
-    int Count = 0;
-    std::string ChapterTitle;
-};
-
-// The ID3v1 tag for an output, or an all-zero record (no tag) when no tag option is
-// given. A piece's number sets the track when tracks are numbered.
-TID3v1Tag TagFor(const TTagOptions& Options, const TMp3DataInfo& Source, const TPiece& Piece) {
-    const int PieceNumber = Piece.Number;
-    if (!Options.Any()) return TID3v1Tag{};
-    const bool Overrides = Options.Title || Options.Artist || Options.Album || Options.Year ||
-                           Options.Comment || Options.Track || Options.GenreIndex || Options.NumberTracks;
-    const bool SourceHasTag = Source.ID3v1Size == 128;
-    // The source's tag taken as it stands, byte for byte.
-    if (Options.CopyTag && !Overrides) return SourceHasTag ? Source.Tag : TID3v1Tag{};
-
-    const int CodePage = CodePageOfEnvironment();
-    TTagTexts Texts;
-    if (Options.CopyTag && SourceHasTag) Texts = TagTextsOf(Source.Tag, CodePage);
-    if (!Piece.ChapterTitle.empty()) Texts.Title = DecodeUtf8(Piece.ChapterTitle);
-    if (Options.Title) Texts.Title = Points(Options.Title);
-    if (Options.Artist) Texts.Artist = Points(Options.Artist);
-    if (Options.Album) Texts.Album = Points(Options.Album);
-    if (Options.Year) Texts.Year = Points(Options.Year);
-    if (Options.Comment) Texts.Comment = Points(Options.Comment);
-    if (Options.Track) Texts.Track = Points(Options.Track);
-    if (Options.GenreIndex) Texts.GenreIndex = *Options.GenreIndex;
-    if (Options.NumberTracks && PieceNumber > 0) Texts.Track = DecodeUtf8(std::to_string(PieceNumber));
-    return BuildID3v1Tag(Texts, CodePage);
-}
-
-// What the tag options change in the kept ID3v2 tag: the same fields, text whole.
-TID3v2Changes ID3v2ChangesFor(const TTagOptions& Options, const TPiece& Piece) {
-    TID3v2Changes Changes;
-    if (!Piece.ChapterTitle.empty()) Changes.Title = Piece.ChapterTitle;
-    if (Options.Title) Changes.Title = Options.Title;
-    Changes.Artist = Options.Artist;
-    Changes.Album = Options.Album;
-    Changes.Year = Options.Year;
-    Changes.Comment = Options.Comment;
-    Changes.Track = Options.Track;
-    if (Options.GenreIndex) Changes.Genre = Genres[static_cast<size_t>(*Options.GenreIndex)];
-    if (Options.NumberTracks && Piece.Number > 0)
-        Changes.Track = std::to_string(Piece.Number) + "/" + std::to_string(Piece.Count);
-    return Changes;
-}
-
-// Writes one output with both tags; a note about the ID3v2 tag is told once per source.
-void WriteOutput(TMp3Analysis& Engine, const TCommandLine& Line, int32_t StartMs, int32_t EndMs,
-                 const TPiece& Piece, const std::string& Name, bool& Warned) {
-    Engine.KeepID3v2 = Line.KeepID3v2;
-    Engine.ID3v2Changes = ID3v2ChangesFor(Line.Tag, Piece);
-    WriteCut(Engine, StartMs, EndMs, TagFor(Line.Tag, Engine.Info, Piece), Name, Line.Force);
-    if (!Engine.SaveNote.empty() && !Warned) {
-        Warn(Engine.Info.FileName, Engine.SaveNote);
-        Warned = true;
-    }
-}
-
-int32_t EngineMs(const TTimeWord& Time) {
-    // An end mark at or past the end of the audio takes every sample to the end.
-    return Time.End ? INT32_MAX : static_cast<int32_t>(Time.Ms);
-}
-
-// Times that lie past the end of the audio would give empty outputs: refused.
-bool WithinAudio(const std::string& FileName, const TMp3DataInfo& Info, const TTimeWord& Time,
-                 const char* What) {
-    if (Time.End || Info.Length <= 0 || Time.Ms < Info.Length) return true;
-    Report(FileName, std::string(What) + " " + FormatTimeMs(Time.Ms) +
-                         " lies at or past the end of the audio (" + FormatTimeMs(Info.Length) + ")");
-    return false;
-}
-
-// Before the outputs: the rounding of --gain, and for --normalize the loudness of the
-// whole timeline (one decode). False, after reporting why, when it cannot be measured.
+// Before the outputs: for --normalize the loudness of the whole timeline (one decode). False, after reporting why, when it cannot be measured.
 bool PrepareGain(const TMp3Analysis& Engine, const TGainOptions& Options, const std::string& Source,
                  std::unique_ptr<TLoudnessTrack>& Track) {
-    if (const std::string Note = GainRoundingNote(Options); !Note.empty())
-        std::cerr << "clipvane-cut: " << Note << std::endl;
     if (!Options.NormalizeLufs) return true;
     try {
         Track = MeasureLoudness(Engine.Info);
@@ -244,8 +196,8 @@ bool PrepareGain(const TMp3Analysis& Engine, const TGainOptions& Options, const 
 
 // The engine's gain for the output Name of [StartMs, EndMs): the options' fades and
 // steps, or the steps that normalise that stretch.
-void SetGainFor(TMp3Analysis& Engine, const TGainOptions& Options, const TLoudnessTrack* Track,
-                int32_t StartMs, int32_t EndMs, const std::string& Name) {
+void SetGainFor(TMp3Analysis& Engine, const TGainOptions& Options, const TLoudnessTrack* Track, int32_t StartMs,
+                int32_t EndMs, const std::string& Name) {
     Engine.Gain = GainSettingsOf(Options);
     if (!Options.NormalizeLufs || Track == nullptr) return;
     const int32_t Rate = Engine.Info.SampleRate;
@@ -262,120 +214,192 @@ void ReportGain(const TMp3Analysis& Engine, const std::string& Name) {
     if (const std::string Note = GainReportNote(Engine.GainReport); !Note.empty()) Report(Name, Note);
 }
 
-int RunCut(const TCommandLine& Line) {
-    const std::string& Source = Line.Files.front();
-    TMp3Analysis Engine;
-    if (!Load(Engine, Source)) return ExitSomeFailed;
-    if (!WithinAudio(Source, Engine.Info, Line.From, "--from")) return ExitSomeFailed;
-    std::unique_ptr<TLoudnessTrack> Track;
-    if (!PrepareGain(Engine, Line.Gain, Source, Track)) return ExitSomeFailed;
-    try {
-        CheckOutput(Line.Output, Source, Line.Force);
-        SetGainFor(Engine, Line.Gain, Track.get(), EngineMs(Line.From), EngineMs(Line.To), Line.Output);
-        bool Warned = false;
-        WriteOutput(Engine, Line, EngineMs(Line.From), EngineMs(Line.To), TPiece{}, Line.Output, Warned);
-    } catch (const EOutputError& Error) {
-        Report(Line.Output, Error.what());
-        return ExitSomeFailed;
-    } catch (const EGainRefused& Refusal) {
-        Report(Source, Refusal.what());
-        return ExitSomeFailed;
-    }
-    ReportGain(Engine, Line.Output);
-    std::cout << Line.Output << '\n';
-    return ExitDone;
+// The engine's end mark of a piece: at or past the length, every sample to the end.
+int32_t EngineEndMs(int64_t EndMs, int64_t LengthMs) {
+    return EndMs >= LengthMs ? INT32_MAX : static_cast<int32_t>(EndMs);
 }
 
-// Split times at the starts of the source's chapters (the first piece begins at 0
-// whatever the first chapter's start), with each piece's chapter title.
-bool ChapterSplits(const TMp3Analysis& Engine, std::vector<TTimeWord>& SplitAt,
-                   std::vector<std::string>& Titles) {
-    const std::vector<TID3v2Chapter>& Chapters = Engine.ID3v2.Chapters();
-    if (Chapters.empty()) {
-        Report(Engine.Info.FileName,
-               Engine.ID3v2.Problem().empty() ? "has no chapters to split at" : Engine.ID3v2.Problem());
+// The stretch a cut takes of the analysed file, as the one piece of a list; false
+// (after reporting why) when the times do not fit the file.
+bool CutPiece(const TCommandLine& Line, const TMp3DataInfo& Info, TPieceList& List) {
+    const std::optional<int64_t> From = ResolveTimeMs(Line.From, Info.Length);
+    const std::optional<int64_t> To = Line.To.IsEnd() ? Info.Length : ResolveTimeMs(Line.To, Info.Length);
+    const std::string Length = " (" + FormatTimeMs(Info.Length) + ")";
+    if (!From || !To) {
+        Report(Info.FileName, "--" +
+                                  std::string(!From ? "from " + FormatTimeWord(Line.From)
+                                                    : "to " + FormatTimeWord(Line.To)) +
+                                  " lies before the start of the audio" + Length);
         return false;
     }
-    Titles.push_back(Chapters.front().Title);
-    for (size_t Index = 1; Index < Chapters.size(); ++Index) {
-        const int64_t StartMs = Chapters[Index].StartMs;
-        const int64_t LastMs = SplitAt.empty() ? 0 : SplitAt.back().Ms;
-        if (StartMs <= LastMs || StartMs >= Engine.Info.Length) continue; // one piece per start
-        SplitAt.push_back(TTimeWord{StartMs, false});
-        Titles.push_back(Chapters[Index].Title);
+    if (*From >= Info.Length) {
+        Report(Info.FileName,
+               "--from " + FormatTimeMs(*From) + " lies at or past the end of the audio" + Length);
+        return false;
     }
+    if (*To <= *From) {
+        Report(Info.FileName,
+               "--to " + FormatTimeMs(*To) + " does not lie after --from " + FormatTimeMs(*From));
+        return false;
+    }
+    List.Pieces.push_back({*From, *To, {}, {}});
     return true;
 }
 
-int RunSplit(const TCommandLine& Line) {
-    const std::string& Source = Line.Files.front();
-    TMp3Analysis Engine;
-    if (!Load(Engine, Source)) return ExitSomeFailed;
-    std::vector<TTimeWord> SplitAt = Line.SplitAt;
-    std::vector<std::string> Titles;
-    if (Line.AtChapters && !ChapterSplits(Engine, SplitAt, Titles)) return ExitSomeFailed;
-    for (const TTimeWord& Time : SplitAt)
-        if (!WithinAudio(Source, Engine.Info, Time, "split time")) return ExitSomeFailed;
+class TCutRun {
+public:
+    explicit TCutRun(const TCommandLine& Line) : Line(Line), CodePage(CodePageOfEnvironment()) {}
 
-    // Every output is checked before the first is written.
-    const int Count = static_cast<int>(SplitAt.size()) + 1;
-    try {
-        CheckPattern(Line.Output, Count);
-    } catch (const EUsageError& Error) {
-        Report(Source, Error.what());
-        return ExitUsage;
-    }
-    std::vector<TPiece> Pieces;
-    std::vector<std::string> Names;
-    for (int Number = 1; Number <= Count; ++Number) {
-        TPiece Piece{Number, Count, Titles.empty() ? std::string() : Titles[static_cast<size_t>(Number - 1)]};
-        Names.push_back(PieceFileName(Line.Output, Number, Count, Source, Piece.ChapterTitle));
-        Pieces.push_back(std::move(Piece));
-    }
-    bool Refused = false;
-    for (size_t Index = 0; Index < Names.size(); ++Index) {
-        const std::string& Name = Names[Index];
-        if (std::find(Names.begin(), Names.begin() + static_cast<std::ptrdiff_t>(Index), Name) !=
-            Names.begin() + static_cast<std::ptrdiff_t>(Index)) {
-            Report(Name, "named for two pieces (chapters of the same title); put %n in the pattern");
-            Refused = true;
-            continue;
-        }
-        try {
-            CheckOutput(Name, Source, Line.Force);
-        } catch (const EOutputError& Error) {
-            Report(Name, Error.what());
-            Refused = true;
-        }
-    }
-    if (Refused) return ExitSomeFailed;
-    std::unique_ptr<TLoudnessTrack> Track;
-    if (!PrepareGain(Engine, Line.Gain, Source, Track)) return ExitSomeFailed;
-
-    int Status = ExitDone;
-    bool Warned = false;
-    for (int Index = 0; Index < Count; ++Index) {
-        const TTimeWord From = Index == 0 ? TTimeWord{} : SplitAt[static_cast<size_t>(Index - 1)];
-        const TTimeWord To = Index + 1 < Count ? SplitAt[static_cast<size_t>(Index)] : TTimeWord{0, true};
-        const std::string& Name = Names[static_cast<size_t>(Index)];
-        try {
-            SetGainFor(Engine, Line.Gain, Track.get(), EngineMs(From), EngineMs(To), Name);
-            WriteOutput(Engine, Line, EngineMs(From), EngineMs(To), Pieces[static_cast<size_t>(Index)], Name,
-                        Warned);
-        } catch (const EOutputError& Error) {
-            Report(Name, Error.what());
-            Status = ExitSomeFailed;
-            continue;
-        } catch (const EGainRefused& Refusal) {
-            Report(Source, Refusal.what()); // the same for every piece: nothing is written
+    int Run() {
+        if (!Line.DryRun && !Line.OutDir.empty() && !MakeOutDir()) return ExitSomeFailed;
+        if (Line.ToStandardOutput() && !Line.DryRun && ::isatty(STDOUT_FILENO)) {
+            Report("-o -", "standard output is a terminal; redirect it to a file or a pipe");
             return ExitSomeFailed;
         }
-        ReportGain(Engine, Name);
-        std::cout << Name << '\n';
-        std::cout.flush();
+        if (const std::string Note = GainRoundingNote(Line.Gain); !Note.empty()) ReportLine(Note);
+        TMp3Analysis Engine;
+        for (size_t Index = 0; Index < Line.Files.size(); ++Index) {
+            Progress.StartFile(Line.Files[Index], static_cast<int>(Index) + 1,
+                               static_cast<int>(Line.Files.size()));
+            RunFile(Engine, Line.Files[Index]);
+        }
+        Progress.Clear();
+        return Status;
     }
-    return Status;
-}
+
+private:
+    void Fail(int Exit) { Status = std::max(Status, Exit); }
+
+    bool MakeOutDir() {
+        std::error_code Error;
+        std::filesystem::create_directories(Line.OutDir, Error);
+        if (Error) {
+            Report(Line.OutDir, "cannot make the folder: " + Error.message());
+            return false;
+        }
+        if (::access(Line.OutDir.c_str(), W_OK | X_OK) != 0) {
+            Report(Line.OutDir, std::string("cannot write in the folder: ") + std::strerror(errno));
+            return false;
+        }
+        return true;
+    }
+
+    void RunFile(TMp3Analysis& Engine, const std::string& Source) {
+        if (!Load(Engine, Source)) return Fail(ExitSomeFailed);
+        TPieceList List;
+        if (Line.Command == TCommand::Cut) {
+            if (!CutPiece(Line, Engine.Info, List)) return Fail(ExitSomeFailed);
+        } else {
+            try {
+                List = Line.Points->PiecesOf(Engine);
+            } catch (const ESplitPointsError& Error) {
+                ReportLine(Error.what());
+                return Fail(Error.ExitStatus);
+            }
+        }
+        const int Count = static_cast<int>(List.Pieces.size());
+        const bool Split = Line.Command == TCommand::Split;
+
+        // Every output is named and checked before the first is written.
+        std::vector<std::string> Names;
+        std::set<std::string> Taken;
+        bool Refused = false;
+        for (int Number = 1; Number <= Count; ++Number) {
+            const TPiece& Piece = List.Pieces[static_cast<size_t>(Number - 1)];
+            TPieceNameFields Fields;
+            Fields.Number = Number;
+            Fields.Count = Count;
+            Fields.SourceFile = Source;
+            // The piece's own texts name it; the tag options where it has none.
+            Fields.Title = !Piece.Title.empty() ? Piece.Title : Line.Tag.Title.value_or("");
+            Fields.Artist = !Piece.Artist.empty() ? Piece.Artist : Line.Tag.Artist.value_or("");
+            Fields.Album = !List.Album.empty() ? List.Album : Line.Tag.Album.value_or("");
+            Names.push_back(Line.ToStandardOutput() ? std::string("-")
+                                                    : PieceFileName(Line.OutputPattern(), Fields));
+            if (Line.DryRun || Line.ToStandardOutput()) continue;
+            if (!Taken.insert(Names.back()).second) {
+                Report(Names.back(), "names two pieces of " + Source + "; put %n in the output pattern");
+                Refused = true;
+            } else if (const TSaveError Refusal = Engine.CheckOutput(Names.back(), Line.Force)) {
+                Report(Refusal);
+                Refused = true;
+            }
+        }
+        if (Refused) return Fail(ExitSomeFailed);
+
+        if (Line.DryRun) {
+            for (int Index = 0; Index < Count; ++Index) {
+                const TPiece& Piece = List.Pieces[static_cast<size_t>(Index)];
+                std::cout << Names[static_cast<size_t>(Index)] << '\t' << FormatTimeMs(Piece.StartMs) << '\t'
+                          << FormatTimeMs(Piece.EndMs) << '\t' << FormatTimeMs(Piece.EndMs - Piece.StartMs)
+                          << '\t' << Piece.Title << '\n';
+            }
+            std::cout.flush();
+            return;
+        }
+
+        std::unique_ptr<TLoudnessTrack> Track;
+        if (!PrepareGain(Engine, Line.Gain, Source, Track)) return Fail(ExitSomeFailed);
+        bool Noted = false;
+        for (int Index = 0; Index < Count; ++Index) {
+            const TPiece& Piece = List.Pieces[static_cast<size_t>(Index)];
+            const std::string& Name = Names[static_cast<size_t>(Index)];
+            const std::string Folder = std::filesystem::path(Name).parent_path().string();
+            // A folder that refused one output refuses the rest: said once.
+            if (FailedFolders.contains(Folder)) {
+                Fail(ExitSomeFailed);
+                continue;
+            }
+            Progress.StartPiece(Name, Index + 1, Count);
+            const TPiece* Own = Split ? &Piece : nullptr;
+            const TPieceList* Of = Split ? &List : nullptr;
+            TSaveRequest Request;
+            Request.StartMs = static_cast<int32_t>(Piece.StartMs);
+            Request.EndMs = EngineEndMs(Piece.EndMs, Engine.Info.Length);
+            Request.OutFileName = Line.ToStandardOutput() ? "standard output" : Name;
+            Request.Tag = TagFor(Line.Tag, Engine.Info, Split ? Index + 1 : 0, Own, Of, CodePage,
+                                 [this](const std::string& Text) { Warn(Text); });
+            Request.Replace = Line.Force;
+            if (Line.ToStandardOutput()) Request.StreamFd = STDOUT_FILENO;
+            Engine.KeepID3v2 = Line.KeepID3v2;
+            Engine.ID3v2Changes = ID3v2ChangesFor(Line.Tag, Split ? Index + 1 : 0, Count, Own, Of);
+            TSaveResult Result;
+            try {
+                SetGainFor(Engine, Line.Gain, Track.get(), Request.StartMs, Request.EndMs, Request.OutFileName);
+                Result = Engine.Save(Request);
+            } catch (const EGainRefused& Refusal) {
+                Report(Source, Refusal.what()); // the same for every piece: nothing is written
+                return Fail(ExitSomeFailed);
+            }
+            if (Result.Error) {
+                Report(Result.Error);
+                Fail(ExitSomeFailed);
+                if (Result.Error.What == TSaveFailure::CreateFailed) FailedFolders.insert(Folder);
+                continue;
+            }
+            // A note about the ID3v2 tag is told once per source.
+            if (!Engine.SaveNote.empty() && !Noted) {
+                ReportLine(Source + ": warning: " + Engine.SaveNote);
+                Noted = true;
+            }
+            ReportGain(Engine, Request.OutFileName);
+            if (Line.ToStandardOutput()) continue;
+            Progress.Clear();
+            std::cout << Name << '\n';
+            std::cout.flush();
+        }
+    }
+
+    void Warn(const std::string& Text) {
+        if (Warned.insert(Text).second) ReportLine("warning: " + Text);
+    }
+
+    const TCommandLine& Line;
+    const int CodePage;
+    int Status = ExitDone;
+    std::set<std::string> Warned;
+    std::set<std::string> FailedFolders;
+};
 
 } // namespace
 
@@ -383,13 +407,19 @@ int main(int ArgumentCount, char** Arguments) {
     // A write beyond a file-size limit then fails as a write error, and the temporary
     // file is removed, instead of the process being killed halfway.
     std::signal(SIGXFSZ, SIG_IGN);
+    for (const int Signal : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(Signal, EndOnSignal);
     try {
         TCommandLine Line;
         try {
-            Line = ParseCommandLine(std::vector<std::string>(Arguments + 1, Arguments + ArgumentCount));
+            Line = ParseCommandLine(std::vector<std::string>(Arguments + 1, Arguments + ArgumentCount),
+                                    CodePageOfEnvironment());
         } catch (const EUsageError& Error) {
             std::cerr << "clipvane-cut: " << Error.what() << " (see clipvane-cut --help)" << std::endl;
             return ExitUsage;
+        } catch (const ESplitPointsError& Error) {
+            std::cerr << "clipvane-cut: " << Error.what() << std::endl;
+            return Error.ExitStatus;
         }
         switch (Line.Command) {
         case TCommand::Help:
@@ -401,11 +431,11 @@ int main(int ArgumentCount, char** Arguments) {
         case TCommand::Info:
             return RunInfo(Line);
         case TCommand::Cut:
-            return RunCut(Line);
         case TCommand::Split:
-            return RunSplit(Line);
+            return TCutRun(Line).Run();
         }
     } catch (const std::exception& Error) {
+        Progress.Clear();
         std::cerr << "clipvane-cut: " << Error.what() << std::endl;
         return ExitSomeFailed;
     }

@@ -20,22 +20,34 @@ protected:
 };
 
 TEST_F(SplitJoin, PiecesPlayedInTurnGiveTheSourcesSamples) {
+    // A CUE sheet of three tracks (odd frames of 1/75 s) and an Audacity label file.
+    WriteWholeFile(Folder + "/sheet.cue", "TITLE \"Album\"\r\nFILE \"play-3s.mp3\" MP3\r\n"
+                                          "TRACK 01 AUDIO\r\nINDEX 01 00:00:00\r\n"
+                                          "TRACK 02 AUDIO\r\nINDEX 01 00:00:37\r\n"
+                                          "TRACK 03 AUDIO\r\nINDEX 01 00:02:01\r\n");
+    WriteWholeFile(Folder + "/labels.txt", "0.333\t0.333\tone\n0.75\t0.75\ttwo\n");
     struct TCase {
         const char* Name;
-        const char* Times;
+        std::vector<std::string> Points;
         int Pieces;
     };
     const TCase Cases[] = {
-        {"play-3s.mp3", "0.5,0:01.25,2.02", 4}, // no header frame: the walked timeline
-        {"mpeg1-44k-stereo.mp3", "0.3,0.6", 3}, // a LAME header with delay and padding
-        {"mpeg1-44k-vbr.mp3", "0.4", 2},        // frames of differing bitrates
-        {"mpeg2-22k-mono.mp3", "0.25,0.75", 3}, // 576 samples a frame
+        {"play-3s.mp3", {"--at", "0.5,0:01.25,end-0.98"}, 4}, // no header frame: the walked timeline
+        {"mpeg1-44k-stereo.mp3", {"--at", "0.3,0.6"}, 3},     // a LAME header with delay and padding
+        {"mpeg1-44k-vbr.mp3", {"--at", "0.4"}, 2},            // frames of differing bitrates
+        {"mpeg2-22k-mono.mp3", {"--at", "0.25,0.75"}, 3},     // 576 samples a frame
+        {"play-3s.mp3", {"--cue", "sheet.cue"}, 3},
+        {"mpeg1-44k-stereo.mp3", {"--labels", "labels.txt"}, 3},
+        {"mpeg2-22k-stereo.mp3", {"--every", "0.3"}, 4},
+        {"mpeg1-44k-vbr.mp3", {"--pieces", "3"}, 3},
     };
     for (const TCase& Case : Cases) {
-        SCOPED_TRACE(Case.Name);
-        const TToolResult Result =
-            RunTool({"split", DataFile(Case.Name), "--at", Case.Times, "-o", "%f-%n.mp3"}, Folder);
+        SCOPED_TRACE(Case.Name + (" " + Case.Points.front()));
+        std::vector<std::string> Arguments = {"split", DataFile(Case.Name), "-o", "%f-%n.mp3", "--force"};
+        Arguments.insert(Arguments.end(), Case.Points.begin(), Case.Points.end());
+        const TToolResult Result = RunTool(Arguments, Folder);
         ASSERT_EQ(Result.ExitStatus, 0) << Result.Err;
+        ASSERT_EQ(std::count(Result.Out.begin(), Result.Out.end(), '\n'), Case.Pieces) << Result.Out;
         const std::vector<int16_t> Whole = DecodeSamples(DataFile(Case.Name)).Samples;
         std::vector<int16_t> Joined;
         const std::string Stem = std::filesystem::path(Case.Name).stem().string();

@@ -230,7 +230,7 @@ TEST_F(CutTool, RefusalsAndExitStatuses) {
         {{"cut", Source, "--from", "2", "--to", "1", "-o", "a.mp3"}, 2, "--to"},
         {{"cut", Source, "--to"}, 2, "--to needs a value"},
         {{"cut", Source}, 2, "-o"},
-        {{"cut", Source, Source, "-o", "a.mp3"}, 2, "one input file"},
+        {{"cut", Source, Source, "-o", "a.mp3"}, 2, "names one file for 2 input files"},
         {{"cut", Source, "--genre", "Polka Dot", "-o", "a.mp3"}, 2, "Polka Dot"},
         {{"split", Source, "-o", "%n.mp3"}, 2, "--at"},
         {{"split", Source, "--at", "2,1", "-o", "%n.mp3"}, 2, "rise"},
