@@ -1,9 +1,12 @@
 // Measures clipvane-cut as a whole process, warm cache, on a generated one-hour file
 // (128 kbit/s, 44100 Hz, stereo frames, laid out as clipvane_bench's): a cut of the
 // whole hour against cp of the file in the same run (and against mp3splt when it is
-// installed), info of the file, and the peak memory of each. Prints figures; no test.
+// installed), info of the file, and the peak memory of each; the hour split into 60
+// pieces by --every 60 against mp3splt -t 1.0, with the bytes the split reads; and 500
+// files of 30 s trimmed by 2 s in one process against one mp3splt process. Prints
+// figures; no test.
 //
-// Usage: clipvane_cut_bench [folder]   (default: $TMPDIR or /tmp; needs about 120 MB there)
+// Usage: clipvane_cut_bench [folder]   (default: $TMPDIR or /tmp; needs about 600 MB there)
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,7 +38,23 @@ struct TRun {
     double CpuSeconds = 0; // user and system time: steadier than the clock on a busy machine
     long PeakKb = 0;
     bool Ok = false;
+    int64_t ReadBytes = -1;  // rchar of /proc/PID/io: bytes read by read, pread, copy_file_range...
+    int64_t WriteBytes = -1; // wchar: bytes written, copy_file_range's included
 };
+
+// A field of the process's /proc/PID/io ("rchar", "wchar"), read while it is a zombie
+// (ended, not yet reaped): -1 when unknown.
+int64_t IoCountOf(pid_t Process, const char* Field) {
+    std::FILE* Io = std::fopen(("/proc/" + std::to_string(Process) + "/io").c_str(), "r");
+    if (Io == nullptr) return -1;
+    const std::string Format = std::string(Field) + ": %lld";
+    long long Count = -1;
+    char Line[256];
+    while (std::fgets(Line, sizeof Line, Io) != nullptr)
+        if (std::sscanf(Line, Format.c_str(), &Count) == 1) break;
+    std::fclose(Io);
+    return Count;
+}
 
 // Runs the program (searched on the PATH when it has no slash), output to /dev/null.
 TRun Run(const std::vector<std::string>& Words) {
@@ -49,6 +70,10 @@ TRun Run(const std::vector<std::string>& Words) {
     const auto Start = std::chrono::steady_clock::now();
     pid_t Child = 0;
     if (posix_spawnp(&Child, Argv[0], &Actions, nullptr, Argv.data(), environ) != 0) return Result;
+    siginfo_t Ended{};
+    waitid(P_PID, static_cast<id_t>(Child), &Ended, WEXITED | WNOWAIT);
+    Result.ReadBytes = IoCountOf(Child, "rchar");
+    Result.WriteBytes = IoCountOf(Child, "wchar");
     int Status = 0;
     rusage Usage{};
     wait4(Child, &Status, 0, &Usage);
@@ -68,7 +93,8 @@ TRun Measure(const std::vector<std::string>& Words, const std::string& Remove = 
     TRun Summary;
     Summary.Ok = true;
     for (int Round = 0; Round <= Rounds; ++Round) {
-        if (!Remove.empty()) std::filesystem::remove(Remove);
+        if (!Remove.empty()) std::filesystem::remove_all(Remove);
+        if (!Remove.empty() && Remove.back() == '/') std::filesystem::create_directories(Remove);
         const TRun One = Run(Words);
         Summary.Ok = Summary.Ok && One.Ok;
         if (Round == 0) continue;
@@ -182,6 +208,78 @@ int main(int ArgumentCount, char** Arguments) {
                     Cut.Seconds / Split.Seconds);
     } else {
         std::printf("mp3splt is not installed: no comparison with it\n");
+    }
+
+    // The hour in 60 pieces of a minute.
+    const std::string Pieces = (Folder / "pieces").string();
+    const auto Clear = [](const std::string& Path) {
+        std::filesystem::remove_all(Path);
+        std::filesystem::create_directories(Path);
+    };
+    std::vector<double> SplitSeconds, SplitCpu;
+    TRun Every;
+    for (int Round = 0; Round <= Rounds; ++Round) {
+        Clear(Pieces);
+        Every = Run({Tool, "split", Source, "--every", "60", "-d", Pieces});
+        if (Round == 0) continue;
+        SplitSeconds.push_back(Every.Seconds);
+        SplitCpu.push_back(Every.CpuSeconds);
+    }
+    std::sort(SplitSeconds.begin(), SplitSeconds.end());
+    std::sort(SplitCpu.begin(), SplitCpu.end());
+    Every.Seconds = SplitSeconds[SplitSeconds.size() / 2];
+    Every.CpuSeconds = SplitCpu[SplitCpu.size() / 2];
+    Print("clipvane-cut split --every 60", Every);
+    // rchar counts copy_file_range too, which moves the pieces' bytes inside the kernel;
+    // what the process reads itself is rchar less those (wchar, less the few bytes of
+    // header frames it writes itself).
+    const double FileBytes = static_cast<double>(std::filesystem::file_size(Source));
+    std::printf("%-38s %9.2f x the file's size (reads and kernel copies)\n",
+                "  bytes read by the split (rchar)", static_cast<double>(Every.ReadBytes) / FileBytes);
+    std::printf("%-38s %9.2f x the file's size (target: at most 1.1)\n", "  of them read by the process",
+                static_cast<double>(Every.ReadBytes - Every.WriteBytes) / FileBytes);
+    TRun SplitBySplt;
+    if (OnPath("mp3splt")) {
+        SplitBySplt = Measure({"mp3splt", "-q", "-t", "1.0", "-d", Pieces, Source});
+        Print("mp3splt -t 1.0", SplitBySplt);
+        std::printf("%-38s %9.2f x mp3splt (target: at most 0.33)\n", "  clipvane-cut split --every 60",
+                    Every.Seconds / SplitBySplt.Seconds);
+    }
+
+    // 500 files of 30 s, each trimmed by its first 2 s, in one process.
+    const std::string Many = (Folder / "many").string();
+    const std::string Trimmed = (Folder / "trimmed").string();
+    std::filesystem::create_directories(Many);
+    std::vector<std::string> Files;
+    // Real audio, which mp3splt takes (it refuses short files of the generated frames):
+    // a 3-second test file ten times over.
+    {
+        std::ifstream Piece(CLIPVANE_TEST_DATA_DIR "/play-3s.mp3", std::ios::binary);
+        const std::string Bytes((std::istreambuf_iterator<char>(Piece)), std::istreambuf_iterator<char>());
+        std::ofstream Thirty(Many + "/000.mp3", std::ios::binary);
+        for (int Copy = 0; Copy < 10; ++Copy)
+            Thirty << Bytes;
+    }
+    for (int Index = 0; Index < 500; ++Index) {
+        char Name[16];
+        std::snprintf(Name, sizeof Name, "/%03d.mp3", Index);
+        if (Index > 0) std::filesystem::copy_file(Many + "/000.mp3", Many + Name);
+        Files.push_back(Many + Name);
+    }
+    std::vector<std::string> CutWords = {Tool, "cut", "--from", "2", "--force", "-d", Trimmed};
+    CutWords.insert(CutWords.end(), Files.begin(), Files.end());
+    // A fresh folder each round: replacing a file waits for the disk (fsync), making a new one does not.
+    const TRun Batch = Measure(CutWords, Trimmed + "/");
+    Print("clipvane-cut cut, 500 files in one run", Batch);
+    if (OnPath("mp3splt")) {
+        std::vector<std::string> SpltWords = {"mp3splt", "-q", "-f", "-d", Trimmed, "-o", "@f"};
+        SpltWords.insert(SpltWords.end(), Files.begin(), Files.end());
+        SpltWords.push_back("0.02");
+        SpltWords.push_back("EOF");
+        const TRun SpltBatch = Measure(SpltWords, Trimmed + "/");
+        Print("mp3splt, 500 files in one run", SpltBatch);
+        std::printf("%-38s %9.2f x mp3splt (target: at most 0.5)\n", "  clipvane-cut cut, 500 files",
+                    Batch.Seconds / SpltBatch.Seconds);
     }
     std::filesystem::remove_all(Folder);
     return 0;

@@ -73,10 +73,17 @@ TSourceFile::~TSourceFile() {
 
 void TSourceFile::Refill(int64_t Offset) {
     if (!Window) Window = std::make_unique_for_overwrite<uint8_t[]>(WindowCapacity);
+    // A read that goes on from the window's end is a walk, and the window grows to its
+    // capacity; a jump elsewhere (a header, a tag, the frames before a cut) reads only a
+    // page or two, so that a split's many small looks at the file cost little.
+    const int64_t WindowEnd = WindowStart + static_cast<int64_t>(WindowFilled);
+    const bool Walking =
+        WindowFilled > 0 && Offset >= WindowEnd && Offset - WindowEnd < static_cast<int64_t>(JumpBytes);
+    const size_t Want = std::min(WindowCapacity, Walking ? std::max(JumpBytes, 2 * WindowFilled) : JumpBytes);
     WindowStart = Offset;
     WindowFilled = 0;
-    while (WindowFilled < WindowCapacity) {
-        const ssize_t Got = ::pread(FileHandle, Window.get() + WindowFilled, WindowCapacity - WindowFilled,
+    while (WindowFilled < Want) {
+        const ssize_t Got = ::pread(FileHandle, Window.get() + WindowFilled, Want - WindowFilled,
                                     Offset + static_cast<int64_t>(WindowFilled));
         if (Got < 0 && errno == EINTR) continue;
         if (Got < 0) {

@@ -43,8 +43,8 @@ public:
 // The absolute form of a name, with "." and ".." resolved as text.
 std::string FullPath(const std::string& FileName);
 
-// A regular file open for reading. Reads go through a window of WindowBytes, so walking
-// a file frame by frame costs one system call per window, not one per frame.
+// A regular file open for reading. Reads go through a window of up to WindowBytes, so
+// walking a file frame by frame costs one system call per window, not one per frame.
 class TSourceFile {
 public:
 #ifdef CLIPVANE_SOURCE_WINDOW_BYTES
@@ -52,6 +52,8 @@ public:
 #else
     static constexpr size_t WindowBytes = 256 * 1024;
 #endif
+    // The first read after a jump; the window doubles from there while reads go on.
+    static constexpr size_t JumpBytes = 8 * 1024;
 
     // Throws EFOpenError, also for a directory ("Is a directory") or for a FIFO, a
     // device or a socket ("Not a regular file").

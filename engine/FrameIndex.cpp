@@ -1,7 +1,6 @@
 #include "FrameIndex.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 
 #include <unistd.h>
@@ -10,33 +9,26 @@
 
 namespace {
 
-// Reads frame headers near one another straight from the file, a small chunk at a
-// time: a look-up costs a few kilobytes, not a refill of the source's read window.
+// Reads frame headers straight from the file, four bytes each: the look-ups of a cut's
+// seek table land far apart, and reading more round each would read the cut twice.
 class THeaderReader {
 public:
     explicit THeaderReader(const TSourceFile& Source) : Handle(Source.Fd()) {}
     bool Read(int64_t Offset, uint8_t (&Head)[4]) {
-        if (Offset < Start || Offset + 4 > Start + static_cast<int64_t>(Filled)) {
-            Start = Offset;
-            Filled = 0;
-            for (;;) {
-                const ssize_t Got = ::pread(Handle, Chunk.data(), Chunk.size(), Offset);
-                if (Got < 0 && errno == EINTR) continue;
-                if (Got < 0) throw EReadError();
-                Filled = static_cast<size_t>(Got);
-                break;
-            }
-            if (Filled < 4) return false;
+        size_t Filled = 0;
+        while (Filled < 4) {
+            const ssize_t Got =
+                ::pread(Handle, Head + Filled, 4 - Filled, Offset + static_cast<int64_t>(Filled));
+            if (Got < 0 && errno == EINTR) continue;
+            if (Got < 0) throw EReadError(errno);
+            if (Got == 0) return false;
+            Filled += static_cast<size_t>(Got);
         }
-        std::copy_n(Chunk.data() + (Offset - Start), 4, Head);
         return true;
     }
 
 private:
     int Handle;
-    std::array<uint8_t, 16384> Chunk{};
-    int64_t Start = 0;
-    size_t Filled = 0;
 };
 
 } // namespace

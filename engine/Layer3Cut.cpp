@@ -225,14 +225,23 @@ private:
     std::array<int64_t, 100> Positions{};
 };
 
+// How far before the cut's first frame the reservoir bytes it may take can lie: 511
+// bytes of data areas, and the smallest frames (24 bytes) hold at least 1 byte of data
+// area each, so 511 frames of them lie within 12.3 KB.
+constexpr int64_t ReservoirReachBytes = 16 * 1024;
+
 // Where the walk to the cut's first frame can begin: far enough before it for every
-// reservoir byte the first frames may take (511 bytes, at least 1 byte a frame), at an
-// entry of the index when the audio is contiguous, else at the start of the audio.
+// reservoir byte the first frames may take, at an entry of the index when the audio is
+// contiguous, else at the start of the audio. Measured in bytes, so that a split's
+// pieces each read a few kilobytes before their first frame, not hundreds.
 int64_t WalkStart(const TLayer3CutSource& Source, const TCutPlan& Plan, int64_t& FirstIndex) {
     FirstIndex = 0;
     if (Source.Index == nullptr || !Source.Index->Contiguous()) return Source.AudioStart;
-    int64_t Offset = Source.AudioStart;
-    FirstIndex = Source.Index->EntryAtOrBefore(std::max<int64_t>(0, Plan.FirstFrame - 600), Offset);
+    int64_t FirstOffset = Source.AudioStart;
+    FirstIndex = Source.Index->EntryAtOrBefore(Plan.FirstFrame, FirstOffset);
+    int64_t Offset = FirstOffset;
+    while (FirstIndex > 0 && FirstOffset - Offset < ReservoirReachBytes)
+        FirstIndex = Source.Index->EntryAtOrBefore(FirstIndex - 1, Offset);
     return Offset;
 }
 
