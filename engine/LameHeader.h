@@ -26,9 +26,13 @@ struct TXingHeader {
     uint32_t Bytes = 0;             // bytes of all frames, the header frame included (XingBytesFlag)
     std::array<uint8_t, 100> Toc{}; // XingTocFlag
     uint32_t Quality = 0;           // XingQualityFlag
-    // LAME's extension: present when its encoder string begins with "LAME", the only
-    // form for which gapless decoders here (GStreamer 1.22) apply delay and padding.
+    // LAME's extension: present when its encoder string begins with "LAME" or its CRC-16
+    // holds (ffmpeg writes the same extension with "Lavc..." or "Lavf..."; ffmpeg and
+    // mpg123 apply its delay and padding either way).
     bool HasLame = false;
+    // Its encoder string begins with "LAME": the only form whose delay and padding
+    // GStreamer (1.22) applies.
+    bool LameEncoder = false;
     int32_t LameOffset = 0;     // from the start of the frame: the 9-byte encoder string
     char Encoder[10] = {};      // the encoder string, zero-terminated
     int32_t EncoderDelay = 0;   // samples: 12 bits at LameOffset + 21
@@ -36,7 +40,7 @@ struct TXingHeader {
 };
 
 // Reads the header frame's fields from the frame's bytes (Header decoded from its first
-// 4). False when the marker is not "Xing" or "Info" at the frame's info-tag offset.
+// 4). False when its marker (FindFrameMarker) is not "Xing" or "Info".
 // Fields that the frame's bytes cut short count as absent.
 bool ParseXingHeader(const uint8_t* Frame, size_t FrameBytes, const TFrameHeader& Header, TXingHeader& Xing);
 

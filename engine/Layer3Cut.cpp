@@ -82,7 +82,7 @@ struct TLookAhead {
 
 TLookAhead LookAhead(const TLayer3CutSource& Source, const TAudioFrame& First, const TCutPlan& Plan) {
     const int32_t MaxReach = MaxMainDataBegin(First.Header);
-    TFrameWalker Ahead(Source.File, First.Offset, Source.AudioEnd, Source.Reference);
+    TFrameWalker Ahead(Source.File, First.Offset, Source.AudioEnd, Source.Reference, false);
     TLookAhead Result;
     int64_t DataSince = 0;
     int64_t Frames = Plan.LastFrame - First.Index + 1;
@@ -122,7 +122,8 @@ std::vector<TFrameBytes> RebuildFirstFrames(TSourceFile& File, const TLookAhead&
 
     // One frame: the reservoir bytes and its own data area.
     const int32_t OneIndex = ChooseBitrateIndex(
-        Bytes[0].data(), 4 + SideInfoBytes(First) + static_cast<int32_t>(FirstStream), Bytes[0][2] >> 4);
+        Bytes[0].data(), DataAreaOffset(Bytes[0].data(), First) + static_cast<int32_t>(FirstStream),
+        Bytes[0][2] >> 4);
     TFrameBytes One =
         BuildSelfContainedFrame(Bytes[0].data(), First, OneIndex, Reservoir.data(), Reservoir.size());
     if (!One.empty()) return {One};
@@ -243,8 +244,9 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
     if (Plan.Empty) return Result;
 
     int64_t IndexBase = 0;
+    const int64_t From = WalkStart(Source, Plan, IndexBase);
     std::optional<TFrameWalker> Walker;
-    Walker.emplace(Source.File, WalkStart(Source, Plan, IndexBase), Source.AudioEnd, Source.Reference);
+    Walker.emplace(Source.File, From, Source.AudioEnd, Source.Reference, From == Source.AudioStart);
     const auto Next = [&](TAudioFrame& Frame) {
         if (!Walker->Next(Frame)) return false;
         Frame.Index += IndexBase;
@@ -285,17 +287,17 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
     TFrameBytes HelperFrame;
     int32_t HelperBitrateIndex = 0;
     if (Helper) {
-        const int32_t NeedBytes = 4 + SideInfoBytes(First) + Carried;
+        const int32_t NeedBytes = DataAreaOffset(Model, First) + Carried;
         HelperBitrateIndex = ChooseBitrateIndex(Model, NeedBytes, FirstBitrateIndex);
         HelperFrame =
-            BuildSilentFrame(HeaderLike(Model, HelperBitrateIndex), Reservoir.data(), Reservoir.size());
+            BuildSilentFrame(FrameHeaderBytes(Model, HelperBitrateIndex), Reservoir.data(), Reservoir.size());
     }
     const int32_t LeadingBitrateIndex =
         Helper ? HelperBitrateIndex : (Rebuilt.empty() ? FirstBitrateIndex : Rebuilt.front()[2] >> 4);
 
     // The header frame's place is kept; it is written last, when the counts are known.
     const int32_t InfoBitrateIndex = ChooseBitrateIndex(Model, InfoFrameMinBytes(First), LeadingBitrateIndex);
-    const std::array<uint8_t, 4> InfoHeader = HeaderLike(Model, InfoBitrateIndex);
+    const std::array<uint8_t, 4> InfoHeader = FrameHeaderBytes(Model, InfoBitrateIndex);
     const std::vector<uint8_t> Placeholder(static_cast<size_t>(FrameBytesOf(InfoHeader)), 0);
     const int64_t InfoFrameAt = Output.Size(); // after an ID3v2 tag, when one leads
     Output.WriteAt(InfoFrameAt, Placeholder.data(), Placeholder.size());
@@ -335,7 +337,7 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
                                                                     RunLast + 1, AfterOffset, AfterHeader))) {
                 Writer.CopyIndexed(Source, Frame, RunLast, LastOffset + LastHeader.FrameBytes);
                 if (RunLast == Plan.LastFrame) break;
-                Walker.emplace(Source.File, AfterOffset, Source.AudioEnd, Source.Reference);
+                Walker.emplace(Source.File, AfterOffset, Source.AudioEnd, Source.Reference, false);
                 IndexBase = RunLast + 1;
                 continue;
             }
@@ -352,9 +354,10 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
             if (Source.File.ReadAt(Frame.Offset, Bytes.data(), Bytes.size()) < Bytes.size())
                 throw EReadError();
             const size_t DataOffset = static_cast<size_t>(Head.DataOffset);
-            Writer.WriteOwn(BuildSilentFrame(WithoutCrc(Bytes.data()), Bytes.data() + DataOffset,
-                                             Bytes.size() - DataOffset),
-                            Frame.Header.Bitrate);
+            Writer.WriteOwn(
+                BuildSilentFrame(FrameHeaderBytes(Bytes.data(), Bytes[2] >> 4, (Bytes[2] & 2) != 0),
+                                 Bytes.data() + DataOffset, Bytes.size() - DataOffset),
+                Frame.Header.Bitrate);
         } else if (!Gain.Unchanged(Frame.Index)) {
             Writer.CopyChanged(Source.File, Frame, Gain);
         } else {
@@ -400,7 +403,7 @@ TCutPlan PlanLayer3Cut(const TMp3DataInfo& Info, const TFrameHeader& Reference, 
 }
 
 TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, const TFrameHeader& Reference,
-                                const TFrameIndex* Index, int64_t StartMs, int64_t EndMs, TOutputFile& Output,
+                                const TFrameIndex* Index, const TCutPlan& Plan, TOutputFile& Output,
                                 const TGainSettings& Gain) {
     TLayer3CutSource Source{File, Info.AudioStart, Info.AudioEnd, Reference};
     Source.Gain = Gain;
@@ -412,8 +415,11 @@ TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, con
     std::array<uint8_t, LameExtensionBytes> Lame{};
     if (Info.Xing && ReadXingHeader(File, Info.AudioStart, Reference, Xing) && Xing.HasLame &&
         File.ReadAt(Info.AudioStart + Xing.LameOffset, Lame.data(), Lame.size()) == Lame.size()) {
+        // GStreamer applies the delay and padding after "LAME" only: another encoder's
+        // string (ffmpeg's "Lavc...") gives way to ours, its settings stay.
+        if (!Xing.LameEncoder) std::copy_n(DefaultEncoder, 9, Lame.begin());
         Source.LameExtension = Lame.data();
         Source.Quality = Xing.Quality;
     }
-    return WriteLayer3Cut(Source, PlanLayer3Cut(Info, Reference, StartMs, EndMs), Output);
+    return WriteLayer3Cut(Source, Plan, Output);
 }

@@ -35,13 +35,13 @@ struct TLayer3CutResult {
 // or when the source has no frame at the plan's first one.
 TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& Plan, TOutputFile& Output);
 
-// The plan of a cut of the marks [StartMs, EndMs) on the timeline the analysis of Info set.
+// The plan of a cut of the marks [StartMs, EndMs) of the analysed file Info (Layer III
+// with a bitrate in its headers), on the timeline the analysis set.
 TCutPlan PlanLayer3Cut(const TMp3DataInfo& Info, const TFrameHeader& Reference, int64_t StartMs,
                        int64_t EndMs);
 
-// The cut of the marks [StartMs, EndMs) of the analysed file Info (Layer III with a
-// bitrate in its headers), on the timeline the analysis set: planned and written. Index,
-// when not null, is the index of Info's frames that the analysis kept.
+// Writes the planned cut of the analysed file Info. Index, when not null, is the index of
+// Info's frames that the analysis kept.
 TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, const TFrameHeader& Reference,
-                                const TFrameIndex* Index, int64_t StartMs, int64_t EndMs, TOutputFile& Output,
+                                const TFrameIndex* Index, const TCutPlan& Plan, TOutputFile& Output,
                                 const TGainSettings& Gain = {});

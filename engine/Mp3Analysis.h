@@ -40,11 +40,20 @@ public:
     // Analyses the file and fills Info; Info.Valid tells whether it holds MPEG audio.
     // Throws the file layer's errors (EFOpenError, EReadError).
     void LoadFile(const std::string& FileName);
+    // Marks in 32 bits, as the window's position bar holds them: an end mark of INT32_MAX,
+    // the most they say, takes the audio to its end, however long it is.
     bool SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& OutFileName, TID3v1Tag Tag,
                      int64_t& TotalBytes, int64_t& TotalMs);
+    // Marks in 64 bits: an end mark at or past the length takes the audio to its end.
+    bool SaveSegment(int64_t StartMs, int64_t EndMs, const std::string& OutFileName, TID3v1Tag Tag,
+                     int64_t& TotalBytes, int64_t& TotalMs);
+    // Why the last SaveSegment gave false; None after one that saved.
+    TSaveFailure LastSaveFailure() const { return SaveFailure; }
 
-    // How far a player's clock runs behind the timeline, in ms: GStreamer takes a LAME
-    // header's delay off whatever its frame count, the timeline only when the count holds.
+    // How far a player's clock runs behind the timeline, in ms (ahead when negative):
+    // GStreamer takes a LAME header's delay off whatever its frame count, the timeline
+    // only when the count holds; the timeline takes an ffmpeg header's delay off too,
+    // GStreamer does not.
     int64_t PlayerLagMs() const { return PlayerLag; }
 
     // The loudness of each Layer III frame, collected by the analysis' walk (empty for
@@ -60,11 +69,14 @@ private:
     // The walk over the audio: frame count, bitrates, the LAME header and the length.
     void CountFrames(TSourceFile& Source);
     // The audio frames [FirstFrame, EndFrame) that a cut of whole frames takes.
-    void WholeFramesOf(int32_t StartMs, int32_t EndMs, int64_t& FirstFrame, int64_t& EndFrame) const;
+    void WholeFramesOf(int64_t StartMs, int64_t EndMs, int64_t& FirstFrame, int64_t& EndFrame) const;
+    // The first audio frame that starts at or after timeline millisecond Ms.
+    int64_t FirstFrameFrom(int64_t Ms) const;
     // Writes the kept ID3v2 tag for a cut of Span at the start of Output; sets SaveNote.
     void WriteID3v2(TOutputFile& Output, const TID3v2CutSpan& Span);
 
     int64_t PlayerLag = 0;
+    TSaveFailure SaveFailure = TSaveFailure::None;
     // The analysed file's frames, kept by the analysis' walk so that a cut need not
     // walk them again.
     TFrameIndex Frames;

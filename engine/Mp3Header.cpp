@@ -122,15 +122,22 @@ void SetFreeFormatLength(TFrameHeader& Header, int32_t UnpaddedBytes) {
         static_cast<int32_t>((int64_t{UnpaddedBytes} * 8 * Header.SampleRate + FrameUnits / 2) / FrameUnits);
 }
 
-bool IsInfoTagMarker(const uint8_t* BytesAt36, const uint8_t* BytesAtInfoOffset) {
-    const auto Is = [](const uint8_t* Bytes, const char* Marker) {
-        return Bytes != nullptr && std::memcmp(Bytes, Marker, 4) == 0;
+TFrameMarker FindFrameMarker(const uint8_t* Frame, size_t Bytes, const TFrameHeader& Header) {
+    const auto At = [&](int32_t Offset, const char* Marker) {
+        return static_cast<size_t>(Offset) + 4 <= Bytes && std::memcmp(Frame + Offset, Marker, 4) == 0;
     };
-    return Is(BytesAt36, "Xing") || Is(BytesAt36, "Info") || Is(BytesAt36, "VBRI") ||
-           Is(BytesAtInfoOffset, "Xing") || Is(BytesAtInfoOffset, "Info");
+    for (const int32_t Offset : {Header.InfoTagOffset, 36}) {
+        if (At(Offset, "Xing")) return {TMarkerKind::Xing, Offset};
+        if (At(Offset, "Info")) return {TMarkerKind::Info, Offset};
+    }
+    if (At(36, "VBRI")) return {TMarkerKind::Vbri, 36};
+    return {};
 }
 
-int32_t SynchsafeSize(const uint8_t* SizeBytes) {
-    return ((SizeBytes[0] & 0x7F) << 21) | ((SizeBytes[1] & 0x7F) << 14) | ((SizeBytes[2] & 0x7F) << 7) |
-           (SizeBytes[3] & 0x7F);
+int64_t ID3v2TagBytes(const uint8_t* Head) {
+    if (std::memcmp(Head, "ID3", 3) != 0 || Head[3] == 0xFF || Head[4] == 0xFF) return 0;
+    const int64_t Size =
+        ((Head[6] & 0x7F) << 21) | ((Head[7] & 0x7F) << 14) | ((Head[8] & 0x7F) << 7) | (Head[9] & 0x7F);
+    const bool Footer = (Head[5] & 0x10) != 0;
+    return 10 + Size + (Footer ? 10 : 0);
 }

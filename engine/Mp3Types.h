@@ -40,6 +40,20 @@ struct TMp3DataInfo {
     // delay and the decoder's own with a LAME header, else 0. Frame k begins on the
     // timeline at k * SamplesPerFrame - LeadSamples.
     int64_t LeadSamples = 0;
+    // Where the stream changes format (another sample rate, MPEG version or layer: two
+    // files joined), in ms on the timeline: the audio counted above ends there, and
+    // only the part before it can be cut. -1 when it does not change.
+    int64_t FormatChangeMs = -1;
+    int32_t FormatChangeSampleRate = 0; // the sample rate after the change
+};
+
+// Why the last SaveSegment gave false.
+enum class TSaveFailure {
+    None,
+    NoSource,       // no analysed file, or it has gone or changed since
+    OutputIsSource, // the output names the analysed file itself
+    CannotCreate,   // the output cannot be created
+    NothingToWrite, // no audio frame lies between the marks: nothing is written
 };
 
 // Samples that an MPEG audio decoder puts out before the encoder's first sample (the

@@ -32,12 +32,16 @@ bool HasCrc(const uint8_t* FrameHead) {
     return (FrameHead[1] & 1) == 0;
 }
 
+int32_t SideInfoOffset(const uint8_t* FrameHead) {
+    return HasCrc(FrameHead) ? 6 : 4;
+}
+
 int32_t DataAreaOffset(const uint8_t* FrameHead, const TFrameHeader& Header) {
-    return 4 + (HasCrc(FrameHead) ? 2 : 0) + SideInfoBytes(Header);
+    return SideInfoOffset(FrameHead) + SideInfoBytes(Header);
 }
 
 int32_t MainDataBegin(const uint8_t* FrameHead, const TFrameHeader& Header) {
-    const uint8_t* Side = FrameHead + 4 + (HasCrc(FrameHead) ? 2 : 0);
+    const uint8_t* Side = FrameHead + SideInfoOffset(FrameHead);
     if (Header.Version == 1.0) return (Side[0] << 1) | (Side[1] >> 7);
     return Side[0];
 }
@@ -51,7 +55,7 @@ int32_t GranulesPerFrame(const TFrameHeader& Header) {
 }
 
 int32_t MainDataBytes(const uint8_t* FrameHead, const TFrameHeader& Header) {
-    TBitReader Side(FrameHead + 4 + (HasCrc(FrameHead) ? 2 : 0));
+    TBitReader Side(FrameHead + SideInfoOffset(FrameHead));
     const int Channels = Header.Mono ? 1 : 2;
     int64_t Bits = 0;
     if (Header.Version == 1.0) {
