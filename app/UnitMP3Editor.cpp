@@ -185,6 +185,11 @@ void TFrmMP3Editor::OpenFile(const QString& FileName) {
         ShowOpenedFile();
         // What the task bar and the window list show; the drawn caption stays.
         SetCaption(QFileInfo(FileName).fileName() + QStringLiteral(" \u2014 Clipvane"));
+        if (Engine->Info.FormatChangeMs >= 0)
+            ShowMessageBox(Messages.Ms_Info,
+                           FileName + QStringLiteral("\r\n") +
+                               Messages.Ms_FormatChange.arg(FormatPosition(Engine->Info.FormatChangeMs)),
+                           TMsgIcon::Information);
     } else {
         ImageFileState2->SetVisible(true);
         ImageFileState1->SetVisible(false);
@@ -505,7 +510,9 @@ void TFrmMP3Editor::BtnSaveMp3Click() {
         Saved = Engine->SaveSegment(ToBarPosition(MarkStart), ToBarPosition(MarkEnd), LocalName(OutFileName),
                                     Tag, TotalBytes, TotalMs);
     }
-    if (!Saved) {
+    if (!Saved && Engine && Engine->LastSaveFailure() == TSaveFailure::NothingToWrite) {
+        ShowMessageBox(Messages.Ms_Info, Messages.Ms_NothingToSave, TMsgIcon::Information);
+    } else if (!Saved) {
         ShowMessageBox(Messages.Ms_Error, Messages.Ms_NotSave, TMsgIcon::Error);
     } else if (!Engine->SaveNote.empty()) {
         // Saved, but without the ID3v2 tag as it stood (damaged, or kept as its bytes).

@@ -91,7 +91,7 @@ void CheckOutput(const std::string& OutFileName, const std::string& SourceFileNa
     if (!Force) throw EOutputError("file exists; --force replaces it");
 }
 
-void WriteCut(TMp3Analysis& Engine, int32_t StartMs, int32_t EndMs, const TID3v1Tag& Tag,
+void WriteCut(TMp3Analysis& Engine, int64_t StartMs, int64_t EndMs, const TID3v1Tag& Tag,
               const std::string& OutFileName, bool Force) {
     TTemporaryFile Temporary(OutFileName);
     int64_t TotalBytes = 0;
@@ -106,6 +106,8 @@ void WriteCut(TMp3Analysis& Engine, int32_t StartMs, int32_t EndMs, const TID3v1
     } catch (const std::exception& Error) {
         throw EOutputError(Error.what());
     }
+    if (!Saved && Engine.LastSaveFailure() == TSaveFailure::NothingToWrite)
+        throw EOutputError("nothing to write: no audio lies between the marks");
     if (!Saved) throw EOutputError("the source has gone or the output cannot be written");
     Temporary.MoveTo(OutFileName, Force);
 }

@@ -23,5 +23,5 @@ void CheckOutput(const std::string& OutFileName, const std::string& SourceFileNa
 // Writes the engine's cut from StartMs to EndMs, with the tag, into a temporary file
 // beside OutFileName, then gives it that name (replacing a file only when Force).
 // Throws EOutputError; the temporary file is gone whatever happens.
-void WriteCut(TMp3Analysis& Engine, int32_t StartMs, int32_t EndMs, const TID3v1Tag& Tag,
+void WriteCut(TMp3Analysis& Engine, int64_t StartMs, int64_t EndMs, const TID3v1Tag& Tag,
               const std::string& OutFileName, bool Force);

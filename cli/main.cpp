@@ -201,7 +201,7 @@ TID3v2Changes ID3v2ChangesFor(const TTagOptions& Options, const TPiece& Piece) {
 }
 
 // Writes one output with both tags; a note about the ID3v2 tag is told once per source.
-void WriteOutput(TMp3Analysis& Engine, const TCommandLine& Line, int32_t StartMs, int32_t EndMs,
+void WriteOutput(TMp3Analysis& Engine, const TCommandLine& Line, int64_t StartMs, int64_t EndMs,
                  const TPiece& Piece, const std::string& Name, bool& Warned) {
     Engine.KeepID3v2 = Line.KeepID3v2;
     Engine.ID3v2Changes = ID3v2ChangesFor(Line.Tag, Piece);
@@ -212,9 +212,9 @@ void WriteOutput(TMp3Analysis& Engine, const TCommandLine& Line, int32_t StartMs
     }
 }
 
-int32_t EngineMs(const TTimeWord& Time) {
+int64_t EngineMs(const TTimeWord& Time) {
     // An end mark at or past the end of the audio takes every sample to the end.
-    return Time.End ? INT32_MAX : static_cast<int32_t>(Time.Ms);
+    return Time.End ? INT64_MAX : Time.Ms;
 }
 
 // Times that lie past the end of the audio would give empty outputs: refused.
@@ -245,7 +245,7 @@ bool PrepareGain(const TMp3Analysis& Engine, const TGainOptions& Options, const 
 // The engine's gain for the output Name of [StartMs, EndMs): the options' fades and
 // steps, or the steps that normalise that stretch.
 void SetGainFor(TMp3Analysis& Engine, const TGainOptions& Options, const TLoudnessTrack* Track,
-                int32_t StartMs, int32_t EndMs, const std::string& Name) {
+                int64_t StartMs, int64_t EndMs, const std::string& Name) {
     Engine.Gain = GainSettingsOf(Options);
     if (!Options.NormalizeLufs || Track == nullptr) return;
     const int32_t Rate = Engine.Info.SampleRate;

@@ -19,8 +19,8 @@
 #include <cstdint>
 
 #include "FileStreams.h"
-#include "Mp3Types.h"
 #include "Mp3Header.h"
+#include "Mp3Types.h"
 
 struct TAudioFrame {
     int64_t Offset = 0; // of its first header byte in the source

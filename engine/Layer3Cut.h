@@ -11,8 +11,8 @@
 #include "FileStreams.h"
 #include "FrameIndex.h"
 #include "GainPlan.h"
-#include "Mp3Types.h"
 #include "Mp3Header.h"
+#include "Mp3Types.h"
 
 struct TLayer3CutSource {
     TSourceFile& File;

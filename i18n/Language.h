@@ -18,7 +18,7 @@ extern uint8_t LangIndex;
 // The message texts of the current language, one per key of the section "Messages".
 struct TMessages {
     QString Ms_Opening, Ms_Waiting, Ms_Error, Ms_Unknow, Ms_Mono, Ms_Stereo, Ms_Info, Ms_NotMP3,
-        Ms_NotSaveName, Ms_NotSave;
+        Ms_NotSaveName, Ms_NotSave, Ms_NothingToSave, Ms_FormatChange;
     // A preview finds no audio output to play to.
     QString Ms_NoAudio;
 };

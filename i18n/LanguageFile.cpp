@@ -44,6 +44,8 @@ void LoadMessages(const QString& Path, TMessages& Messages) {
     Messages.Ms_NotSaveName = ExpandLineBreaks(Read("Ms_NotSaveName"));
     Messages.Ms_NotSave = Read("Ms_NotSave");
     Messages.Ms_NoAudio = Read("Ms_NoAudio");
+    Messages.Ms_NothingToSave = Read("Ms_NothingToSave");
+    Messages.Ms_FormatChange = Read("Ms_FormatChange");
 }
 
 namespace {

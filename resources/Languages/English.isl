@@ -14,6 +14,8 @@ Ms_NotMP3=This file is not an MP3 file.
 Ms_NotSaveName=The segment cannot be saved over the file it is cut from. Please choose another name:#13#10
 Ms_NotSave=The segment could not be saved.
 Ms_NoAudio=No audio output was found, so the preview cannot be heard.
+Ms_NothingToSave=No audio lies between the start mark and the end mark: nothing was saved.
+Ms_FormatChange=The audio changes its format at %1 (files of different sample rates joined). Only the audio before that point can be played and saved.
 
 [FrmMP3Editor]
 Label28.Caption=>> Language

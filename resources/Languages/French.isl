@@ -14,6 +14,8 @@ Ms_NotMP3=Ce fichier n'est pas un fichier MP3.
 Ms_NotSaveName=Le segment ne peut pas être enregistré sur le fichier dont il est extrait. Choisissez un autre nom :#13#10
 Ms_NotSave=Le segment n'a pas pu être enregistré.
 Ms_NoAudio=Aucune sortie audio n'a été trouvée : l'aperçu ne peut pas être écouté.
+Ms_NothingToSave=Il n'y a pas d'audio entre le repère de début et le repère de fin : rien n'a été enregistré.
+Ms_FormatChange=L'audio change de format à %1 (fichiers de fréquences d'échantillonnage différentes mis bout à bout). Seul l'audio avant ce point peut être lu et enregistré.
 
 [FrmMP3Editor]
 Label28.Caption=>> Langue

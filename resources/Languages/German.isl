@@ -14,6 +14,8 @@ Ms_NotMP3=Diese Datei ist keine MP3-Datei.
 Ms_NotSaveName=Der Ausschnitt kann nicht über die Datei gespeichert werden, aus der er stammt. Bitte wählen Sie einen anderen Namen:#13#10
 Ms_NotSave=Der Ausschnitt konnte nicht gespeichert werden.
 Ms_NoAudio=Es wurde keine Audioausgabe gefunden: Die Vorschau ist nicht zu hören.
+Ms_NothingToSave=Zwischen Startmarke und Endmarke liegt kein Audio: Es wurde nichts gespeichert.
+Ms_FormatChange=Das Audio ändert bei %1 sein Format (Dateien mit verschiedenen Abtastraten aneinandergefügt). Nur das Audio vor dieser Stelle kann abgespielt und gespeichert werden.
 
 [FrmMP3Editor]
 Label28.Caption=>> Sprache

@@ -14,6 +14,8 @@ Ms_NotMP3=Questo file non è un file MP3.
 Ms_NotSaveName=Il segmento non può essere salvato sopra il file da cui è tratto. Scegliere un altro nome:#13#10
 Ms_NotSave=Impossibile salvare il segmento.
 Ms_NoAudio=Nessuna uscita audio trovata: l'anteprima non si può ascoltare.
+Ms_NothingToSave=Non c'è audio tra il segno di inizio e il segno di fine: non è stato salvato nulla.
+Ms_FormatChange=L'audio cambia formato a %1 (file con frequenze di campionamento diverse uniti). Si può riprodurre e salvare solo l'audio prima di quel punto.
 
 [FrmMP3Editor]
 Label28.Caption=>> Lingua

@@ -14,6 +14,8 @@ Ms_NotMP3=Este archivo no es un archivo MP3.
 Ms_NotSaveName=El fragmento no se puede guardar sobre el archivo del que se extrae. Elija otro nombre:#13#10
 Ms_NotSave=No se pudo guardar el fragmento.
 Ms_NoAudio=No se ha encontrado ninguna salida de audio: la vista previa no se puede escuchar.
+Ms_NothingToSave=No hay audio entre la marca de inicio y la marca de fin: no se ha guardado nada.
+Ms_FormatChange=El audio cambia de formato en %1 (archivos de distintas frecuencias de muestreo unidos). Solo se puede reproducir y guardar el audio anterior a ese punto.
 
 [FrmMP3Editor]
 Label28.Caption=>> Idioma

@@ -17,6 +17,8 @@ TMessages EnglishMessages() {
     Messages.Ms_NotSaveName = "Please choose another name than the open file:\r\n";
     Messages.Ms_NotSave = "The segment could not be saved.";
     Messages.Ms_NoAudio = "No audio output was found, so the preview cannot be heard.";
+    Messages.Ms_NothingToSave = "No audio lies between the marks: nothing was saved.";
+    Messages.Ms_FormatChange = "Format changes at %1.";
     return Messages;
 }
 

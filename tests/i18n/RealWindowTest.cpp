@@ -146,7 +146,8 @@ TEST_F(RealWindowTest, ShippedFilesFitTheWindows) {
         for (const QString* Text :
              {&Messages.Ms_Opening, &Messages.Ms_Waiting, &Messages.Ms_Error, &Messages.Ms_Unknow,
               &Messages.Ms_Mono, &Messages.Ms_Stereo, &Messages.Ms_Info, &Messages.Ms_NotMP3,
-              &Messages.Ms_NotSaveName, &Messages.Ms_NotSave})
+              &Messages.Ms_NotSaveName, &Messages.Ms_NotSave, &Messages.Ms_NothingToSave,
+              &Messages.Ms_FormatChange})
             EXPECT_FALSE(Text->isEmpty());
         // The output file name goes on a line of its own.
         EXPECT_TRUE(Messages.Ms_NotSaveName.endsWith("\r\n"));
