@@ -318,7 +318,7 @@ TEST_F(CutTool, InfoReportsEveryFileAndFailsOnlyForTheBadOnes) {
 TEST_F(CutTool, InfoSaysWhereTheFormatChanges) {
     const TToolResult Text = RunTool({"info", DataFile("two-rates.mp3")}, Folder);
     EXPECT_EQ(Text.ExitStatus, 0);
-    EXPECT_NE(Text.Out.find("Format change:    at 00:00:00."), std::string::npos) << Text.Out;
+    EXPECT_NE(Text.Out.find("Format change:  at 00:00:00.500"), std::string::npos) << Text.Out;
     EXPECT_NE(Text.Out.find("48000 Hz"), std::string::npos) << Text.Out;
     const TToolResult Json =
         RunTool({"info", "--json", DataFile("two-rates.mp3"), DataFile("play-3s.mp3")}, Folder);

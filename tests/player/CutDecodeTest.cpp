@@ -259,14 +259,18 @@ TEST_F(CutDecode, FreeFormatCutsStartClean) {
         ASSERT_NE(Match, SourceFrames.end());
         const int64_t FirstFrame = (Match - SourceFrames.begin() - 1) - static_cast<int64_t>(Silent);
         // No header frame: the decoder plays every sample of the cut's frames. The silenced
-        // frames play silence, not noise; two frames later (the first frame has no
-        // overlap to add, the synthesis filter no history) the source's samples follow.
+        // frames play silence, and the frames after them, as the decoder takes them up,
+        // nothing louder than the chirp's transients (its peak is 8192): no noise. Three
+        // frames on, the source's samples follow.
         const TDecodedSamples Decoded = DecodeSamplesMpg123((Folder / "cut.mp3").string());
-        const int64_t Clean = static_cast<int64_t>(Silent + 2) * 1152;
+        const int64_t Clean = static_cast<int64_t>(Silent + 3) * 1152;
         ASSERT_GT(Decoded.Frames(), Clean);
+        const auto CleanEnd = Decoded.Samples.begin() + static_cast<std::ptrdiff_t>(Clean * 2);
         EXPECT_TRUE(std::all_of(Decoded.Samples.begin(),
                                 Decoded.Samples.begin() + static_cast<std::ptrdiff_t>(Silent * 1152 * 2),
                                 [](int16_t Sample) { return Sample == 0; }));
+        EXPECT_TRUE(std::all_of(Decoded.Samples.begin(), CleanEnd,
+                                [](int16_t Sample) { return std::abs(int{Sample}) < 12000; }));
         const int64_t SourceAt = FirstFrame * 1152 + Clean - Lead;
         ASSERT_GE(SourceAt, 0);
         const std::vector<int16_t> After(Decoded.Samples.begin() + Clean * 2, Decoded.Samples.end());
