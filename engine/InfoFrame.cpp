@@ -200,11 +200,12 @@ TFrameBytes BuildInfoFrame(const std::array<uint8_t, 4>& Header, const TInfoFram
 }
 
 int64_t SeekTableFrame(int Entry, int64_t AudioFrames) {
-    return Entry * AudioFrames / 100;
+    return Entry * AudioFrames / SeekTableEntries;
 }
 
-std::array<uint8_t, 100> SeekTable(const std::array<int64_t, 100>& FramePositions, int64_t TotalBytes) {
-    std::array<uint8_t, 100> Table{};
+std::array<uint8_t, SeekTableEntries> SeekTable(const std::array<int64_t, SeekTableEntries>& FramePositions,
+                                                int64_t TotalBytes) {
+    std::array<uint8_t, SeekTableEntries> Table{};
     if (TotalBytes <= 0) return Table;
     for (size_t Entry = 0; Entry < Table.size(); ++Entry)
         Table[Entry] = static_cast<uint8_t>(std::min<int64_t>(255, FramePositions[Entry] * 256 / TotalBytes));

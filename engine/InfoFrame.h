@@ -73,7 +73,7 @@ struct TInfoFrameContent {
     bool Vbr = false;    // "Xing": the audio frames differ in bitrate; else "Info"
     uint32_t Frames = 0; // audio frames after the header frame
     uint32_t Bytes = 0;  // bytes of all frames, the header frame included
-    std::array<uint8_t, 100> Toc{};
+    std::array<uint8_t, SeekTableEntries> Toc{};
     uint32_t Quality = 0;
     // The source's LAME extension (36 bytes from its encoder string), when it had one:
     // its encoder string and settings are kept. Null: DefaultEncoder and no settings.
@@ -94,6 +94,7 @@ TFrameBytes BuildInfoFrame(const std::array<uint8_t, 4>& Header, const TInfoFram
 
 // The seek table: entry i is the position of the audio frame where i % of the audio
 // begins, in 256ths of TotalBytes (positions from the header frame's first byte).
-std::array<uint8_t, 100> SeekTable(const std::array<int64_t, 100>& FramePositions, int64_t TotalBytes);
+std::array<uint8_t, SeekTableEntries> SeekTable(const std::array<int64_t, SeekTableEntries>& FramePositions,
+                                                int64_t TotalBytes);
 // For entry i of the seek table: the audio frame (0-based) whose position it takes.
 int64_t SeekTableFrame(int Entry, int64_t AudioFrames);

@@ -40,9 +40,9 @@ bool ParseXingHeader(const uint8_t* Frame, size_t FrameBytes, const TFrameHeader
         Xing.Bytes = ReadBigEndian32(Frame + At);
         At += 4;
     }
-    if (Field(XingTocFlag, 100)) {
-        std::memcpy(Xing.Toc.data(), Frame + At, 100);
-        At += 100;
+    if (Field(XingTocFlag, SeekTableEntries)) {
+        std::memcpy(Xing.Toc.data(), Frame + At, SeekTableEntries);
+        At += SeekTableEntries;
     }
     if (Field(XingQualityFlag, 4)) {
         Xing.Quality = ReadBigEndian32(Frame + At);

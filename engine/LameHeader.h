@@ -15,6 +15,8 @@ inline constexpr uint32_t XingFramesFlag = 1;
 inline constexpr uint32_t XingBytesFlag = 2;
 inline constexpr uint32_t XingTocFlag = 4;
 inline constexpr uint32_t XingQualityFlag = 8;
+// Entries of the seek table: one for each percent of the audio.
+inline constexpr int SeekTableEntries = 100;
 // Length of LAME's extension, which follows the last field present.
 inline constexpr int32_t LameExtensionBytes = 36;
 
@@ -22,10 +24,10 @@ struct TXingHeader {
     bool Vbr = false;         // "Xing" rather than "Info"
     int32_t MarkerOffset = 0; // from the start of the frame
     uint32_t Flags = 0;
-    uint32_t Frames = 0;            // audio frames after the header frame (XingFramesFlag)
-    uint32_t Bytes = 0;             // bytes of all frames, the header frame included (XingBytesFlag)
-    std::array<uint8_t, 100> Toc{}; // XingTocFlag
-    uint32_t Quality = 0;           // XingQualityFlag
+    uint32_t Frames = 0; // audio frames after the header frame (XingFramesFlag)
+    uint32_t Bytes = 0;  // bytes of all frames, the header frame included (XingBytesFlag)
+    std::array<uint8_t, SeekTableEntries> Toc{}; // XingTocFlag
+    uint32_t Quality = 0;                        // XingQualityFlag
     // LAME's extension: present when its encoder string begins with "LAME" or its CRC-16
     // holds (ffmpeg writes the same extension with "Lavc..." or "Lavf..."; ffmpeg and
     // mpg123 apply its delay and padding either way).
