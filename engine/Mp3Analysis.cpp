@@ -75,7 +75,7 @@ void TMp3Analysis::AnalyseAudio(TSourceFile& Source) {
     int64_t FrameStart = 0;
     if (!FindFirstFrame(Source, Leading.AudioStart, Trailing.AudioEnd, FrameStart, Header)) return;
 
-    Info.Version = Header.Version;
+    Info.Version = VersionNumber(Header.Version);
     Info.Layer = Header.Layer;
     Info.Bitrate = Header.Bitrate;
     Info.SampleRate = Header.SampleRate;

@@ -43,15 +43,15 @@ bool DecodeFields(const uint8_t* Bytes, bool FreeFormat, TFrameHeader& Header) {
     int SampleRateRow = 0; // sample-rate row
     switch (VersionCode) {
     case 3:
-        Header.Version = 1.0;
+        Header.Version = TMpegVersion::Mpeg1;
         break;
     case 2:
-        Header.Version = 2.0;
+        Header.Version = TMpegVersion::Mpeg2;
         TableRow = 1;
         SampleRateRow = 1;
         break;
     default:
-        Header.Version = 2.5;
+        Header.Version = TMpegVersion::Mpeg25;
         TableRow = 1;
         SampleRateRow = 2;
         break;
@@ -68,7 +68,7 @@ bool DecodeFields(const uint8_t* Bytes, bool FreeFormat, TFrameHeader& Header) {
     Header.SamplesPerFrame = SamplesPerFrameTable[TableRow][Header.Layer - 1];
     Header.FrameBytes = 0;
     Header.FrameMs = Header.SamplesPerFrame * 1000.0 / Header.SampleRate;
-    if (Header.Version == 1.0)
+    if (Header.Version == TMpegVersion::Mpeg1)
         Header.InfoTagOffset = Header.Mono ? 21 : 36;
     else
         Header.InfoTagOffset = Header.Mono ? 13 : 21;
@@ -76,12 +76,13 @@ bool DecodeFields(const uint8_t* Bytes, bool FreeFormat, TFrameHeader& Header) {
 }
 
 int32_t TableFrameBytes(const TFrameHeader& Header) {
+    // Bytes = SamplesPerFrame / 8 * bitrate / sample rate, in integers (kbit/s: * 1000).
+    const int64_t BitsPerSecond = int64_t{Header.Bitrate} * 1000;
     if (Header.Layer == 1) {
         // Layer I frames are built of 4-byte slots, and so is their padding.
-        return (static_cast<int32_t>(12.0 * Header.Bitrate * 1000.0 / Header.SampleRate) + Header.Padding) *
-               4;
+        return static_cast<int32_t>((12 * BitsPerSecond / Header.SampleRate + Header.Padding) * 4);
     }
-    return static_cast<int32_t>(Header.SamplesPerFrame / 8.0 * Header.Bitrate * 1000.0 / Header.SampleRate) +
+    return static_cast<int32_t>(Header.SamplesPerFrame * BitsPerSecond / 8 / Header.SampleRate) +
            Header.Padding;
 }
 
@@ -140,4 +141,16 @@ int64_t ID3v2TagBytes(const uint8_t* Head) {
         ((Head[6] & 0x7F) << 21) | ((Head[7] & 0x7F) << 14) | ((Head[8] & 0x7F) << 7) | (Head[9] & 0x7F);
     const bool Footer = (Head[5] & 0x10) != 0;
     return 10 + Size + (Footer ? 10 : 0);
+}
+
+double VersionNumber(TMpegVersion Version) {
+    switch (Version) {
+    case TMpegVersion::Mpeg1:
+        return 1.0;
+    case TMpegVersion::Mpeg2:
+        return 2.0;
+    case TMpegVersion::Mpeg25:
+        return 2.5;
+    }
+    return 0.0;
 }

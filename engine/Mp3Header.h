@@ -14,10 +14,15 @@ extern const std::array<std::array<int32_t, 3>, 3> SampleRateTable;
 // Samples per frame by version row (0: MPEG-1, 1: MPEG-2 and 2.5) and layer 1..3.
 extern const std::array<std::array<int32_t, 3>, 2> SamplesPerFrameTable;
 
+// The MPEG version of a frame. The analysis shows it as a number (VersionNumber).
+enum class TMpegVersion { Mpeg1, Mpeg2, Mpeg25 };
+// 1.0, 2.0 or 2.5.
+double VersionNumber(TMpegVersion Version);
+
 struct TFrameHeader {
-    double Version = 0.0; // 1.0, 2.0 or 2.5
-    int32_t Layer = 0;    // 1, 2 or 3
-    int32_t Bitrate = 0;  // kbit/s
+    TMpegVersion Version = TMpegVersion::Mpeg1;
+    int32_t Layer = 0;   // 1, 2 or 3
+    int32_t Bitrate = 0; // kbit/s
     int32_t SampleRate = 0;
     int32_t Padding = 0;
     bool Mono = false;

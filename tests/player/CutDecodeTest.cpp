@@ -190,11 +190,11 @@ TEST_F(CutDecode, CutsPlayTheSourcesSamplesBetweenTheMarks) {
             TFrameHeader First;
             ASSERT_TRUE(DecodeFrameHeader(Output.data() + Frames[0].Offset, First));
             const auto Side = Output.begin() + static_cast<std::ptrdiff_t>(Frames[0].Offset + 4);
-            EXPECT_EQ(
-                std::all_of(Side,
-                            Side + (First.Version == 1.0 ? (First.Mono ? 17 : 32) : (First.Mono ? 9 : 17)),
-                            [](uint8_t Byte) { return Byte == 0; }),
-                Case.Silent);
+            EXPECT_EQ(std::all_of(Side,
+                                  Side + (First.Version == TMpegVersion::Mpeg1 ? (First.Mono ? 17 : 32)
+                                                                               : (First.Mono ? 9 : 17)),
+                                  [](uint8_t Byte) { return Byte == 0; }),
+                      Case.Silent);
         }
 
         // After the helper frames, the source's own frames, one after the other.
