@@ -10,10 +10,10 @@
 
 #include "CutPlan.h"
 #include "FileStreams.h"
+#include "FrameCrc.h"
 #include "FrameIndex.h"
 #include "InfoFrame.h"
 #include "Mp3Fixtures.h"
-#include "FrameCrc.h"
 #include "SideInfo.h"
 
 namespace {
@@ -310,6 +310,20 @@ TEST(CutParts, PlanOfFramesDelayAndPadding) {
          1233,
          990,
          true},
+        // 620 hours, beyond what 32-bit milliseconds hold: the end mark takes the rest.
+        {"the last second of 620 hours",
+         {44100, 1152, 1, 85443750, 85443750LL * 1152, 2232000000LL, 0},
+         2231999000LL,
+         INT64_MAX,
+         98431155900LL,
+         98431200000LL,
+         85443710,
+         85443711,
+         85443749,
+         false,
+         1451,
+         529,
+         false},
         {"a count beyond the frames is cut to what they decode",
          {44100, 1152, 1, 40, 50000, 1134, 576 + DecoderDelaySamples},
          0,

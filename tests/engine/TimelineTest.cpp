@@ -78,6 +78,20 @@ TEST_F(EngineTest, AFormatChangeIsFound) {
     EXPECT_EQ(Engine->Info.FormatChangeMs, -1);
 }
 
+// Marks in 64 bits: an end mark far past what 32 bits hold takes the audio to its end,
+// as the 32-bit end mark INT32_MAX (the most the window's position bar holds) does.
+TEST_F(EngineTest, MarksIn64BitsTakeTheAudioToItsEnd) {
+    Engine->LoadFile(DataFile("mpeg1-44k-stereo.mp3"));
+    ASSERT_TRUE(
+        Engine->SaveSegment(int64_t{0}, int64_t{3} << 40, Path("wide.mp3"), NoTag(), TotalBytes, TotalMs));
+    EXPECT_EQ(TotalMs, 1000);
+    ASSERT_TRUE(Engine->SaveSegment(0, INT32_MAX, Path("narrow.mp3"), NoTag(), TotalBytes, TotalMs));
+    EXPECT_EQ(ReadFile(Path("narrow.mp3")), ReadFile(Path("wide.mp3")));
+    EXPECT_FALSE(
+        Engine->SaveSegment(int64_t{1} << 40, INT64_MAX, Path("past.mp3"), NoTag(), TotalBytes, TotalMs));
+    EXPECT_EQ(Engine->LastSaveFailure(), TSaveFailure::NothingToWrite);
+}
+
 TEST_F(EngineTest, AverageBitrateOfFramesThatVary) {
     // 48000 Hz frames of 128 and 160 kbit/s: 384 and 480 bytes, 24 ms each.
     const TBytes Mixed =
