@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <cmath>
 #include <filesystem>
 #include <string_view>
 
@@ -37,10 +38,49 @@ void SetOnce(std::optional<std::string>& Field, const std::string& Option, std::
     Field = std::move(Value);
 }
 
+// A decimal number, all of Word.
+std::optional<double> NumberOf(const std::string& Word) {
+    if (Word.empty()) return std::nullopt;
+    size_t Used = 0;
+    double Value = 0;
+    try {
+        Value = std::stod(Word, &Used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (Used != Word.size() || !std::isfinite(Value)) return std::nullopt;
+    return Value;
+}
+
+// --below and --min, shared by the commands that look for pauses.
+bool PauseOption(TCommandLine& Line, const std::string& Option, TArguments& Items,
+                 const std::optional<std::string>& Inline) {
+    if (Option == "--below") {
+        if (Line.BelowDb) throw EUsageError("--below given twice");
+        const std::string Value = Items.ValueOf(Option, Inline);
+        const std::optional<double> Db = NumberOf(Value);
+        if (!Db || *Db > 0 || *Db < -150)
+            throw EUsageError("bad level \"" + Value + "\" for --below (dBFS, from -150 to 0, such as -48)");
+        Line.BelowDb = Db;
+        return true;
+    }
+    if (Option == "--min") {
+        if (Line.MinSeconds) throw EUsageError("--min given twice");
+        const std::string Value = Items.ValueOf(Option, Inline);
+        const std::optional<double> Seconds = NumberOf(Value);
+        if (!Seconds || *Seconds < 0 || *Seconds > 3600)
+            throw EUsageError("bad length \"" + Value + "\" for --min (seconds, such as 0.2)");
+        Line.MinSeconds = Seconds;
+        return true;
+    }
+    return false;
+}
+
 TCommand CommandOfWord(const std::string& Word) {
     if (Word == "info") return TCommand::Info;
     if (Word == "cut") return TCommand::Cut;
     if (Word == "split") return TCommand::Split;
+    if (Word == "pauses") return TCommand::Pauses;
     if (Word == "--help" || Word == "-h") return TCommand::Help;
     if (Word == "--version") return TCommand::Version;
     throw EUsageError("unknown command \"" + Word + "\"");
@@ -58,7 +98,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     }
     const std::vector<std::string> Rest(Arguments.begin() + 1, Arguments.end());
     TArguments Items(Rest);
-    const bool Cutting = Line.Command != TCommand::Info;
+    const bool Cutting = Line.Command != TCommand::Info && Line.Command != TCommand::Pauses;
     bool FromGiven = false;
     bool ToGiven = false;
     bool OptionsEnded = false;
@@ -87,6 +127,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             Line = TCommandLine{};
             return Line;
         }
+        if (Line.Command == TCommand::Pauses) {
+            if (Option == "--json")
+                Flag(Line.Json);
+            else if (Option == "--fast")
+                Flag(Line.Fast);
+            else if (!PauseOption(Line, Option, Items, Inline))
+                Refuse();
+            continue;
+        }
         if (Line.Command == TCommand::Info) {
             if (Option == "--json")
                 Flag(Line.Json);
@@ -108,6 +157,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
             Line.KeepID3v2 = false;
         } else if (Line.Command == TCommand::Split && Option == "--at-chapters") {
             Flag(Line.AtChapters);
+        } else if (Line.Command == TCommand::Split && Option == "--at-pauses") {
+            Flag(Line.AtPauses);
+        } else if (Line.Command == TCommand::Cut && Option == "--trim-silence") {
+            Flag(Line.TrimSilence);
+        } else if ((Line.Command == TCommand::Split || Line.Command == TCommand::Cut) &&
+                   PauseOption(Line, Option, Items, Inline)) {
         } else if (Line.Command == TCommand::Cut && Option == "--from") {
             if (FromGiven) throw EUsageError("--from given twice");
             Line.From = TimeOf(Option, Items.ValueOf(Option, Inline), false);
@@ -160,19 +215,24 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     if (Line.Output.empty()) throw EUsageError("no output given (-o)");
     if (Line.Command == TCommand::Cut) {
         if (!Line.To.End && Line.To.Ms <= Line.From.Ms) throw EUsageError("--to must lie after --from");
+        if (!Line.TrimSilence && Line.BelowDb) throw EUsageError("--below goes with --trim-silence");
+        if (Line.MinSeconds) throw EUsageError("--min goes with --at-pauses (split) or pauses");
     } else {
-        if (Line.AtChapters && !Line.SplitAt.empty())
-            throw EUsageError("--at and --at-chapters exclude each other");
-        if (Line.SplitAt.empty() && !Line.AtChapters)
-            throw EUsageError("no split times given (--at or --at-chapters)");
+        if (static_cast<int>(!Line.SplitAt.empty()) + Line.AtChapters + Line.AtPauses > 1)
+            throw EUsageError("--at, --at-chapters and --at-pauses exclude each other");
+        if (Line.SplitAt.empty() && !Line.AtChapters && !Line.AtPauses)
+            throw EUsageError("no split times given (--at, --at-chapters or --at-pauses)");
+        if (!Line.AtPauses && (Line.BelowDb || Line.MinSeconds))
+            throw EUsageError("--below and --min go with --at-pauses");
         for (size_t Index = 0; Index < Line.SplitAt.size(); ++Index) {
             if (Line.SplitAt[Index].Ms == 0) throw EUsageError("split times must lie after 0");
             if (Index > 0 && Line.SplitAt[Index].Ms <= Line.SplitAt[Index - 1].Ms)
                 throw EUsageError("split times must rise, \"" + FormatTimeMs(Line.SplitAt[Index].Ms) +
                                   "\" does not follow \"" + FormatTimeMs(Line.SplitAt[Index - 1].Ms) + "\"");
         }
-        // At chapters the count is known once the file is read.
-        CheckPattern(Line.Output, Line.AtChapters ? 2 : static_cast<int>(Line.SplitAt.size()) + 1);
+        // At chapters or pauses the count is known once the file is read.
+        CheckPattern(Line.Output,
+                     Line.AtChapters || Line.AtPauses ? 2 : static_cast<int>(Line.SplitAt.size()) + 1);
     }
     if (Line.Tag.Track && Line.Tag.NumberTracks)
         throw EUsageError("--track and --number-tracks exclude each other");

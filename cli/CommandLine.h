@@ -11,7 +11,7 @@
 #include "GainOptions.h"
 #include "TimeWords.h"
 
-enum class TCommand { Help, Version, Info, Cut, Split };
+enum class TCommand { Help, Version, Info, Cut, Split, Pauses };
 
 // A usage error: what() is the one line to show.
 class EUsageError : public std::runtime_error {
@@ -41,10 +41,15 @@ struct TCommandLine {
     std::string Output;             // cut: the file; split: the pattern
     bool Force = false;
     TTagOptions Tag;
-    TGainOptions Gain;       // cut, split: fades, volume, normalisation
-    bool Loudness = false;   // info: measure loudness and peak (decodes the audio)
-    bool KeepID3v2 = true;   // cut, split: the source's ID3v2 tag starts each output
-    bool AtChapters = false; // split: at the starts of the source's chapters
+    TGainOptions Gain;                // cut, split: fades, volume, normalisation
+    bool Loudness = false;            // info: measure loudness and peak (decodes the audio)
+    bool KeepID3v2 = true;            // cut, split: the source's ID3v2 tag starts each output
+    bool AtChapters = false;          // split: at the starts of the source's chapters
+    bool AtPauses = false;            // split: in the middle of each pause
+    bool TrimSilence = false;         // cut: the marks moved past silence at either end
+    bool Fast = false;                // pauses: from the frames' loudness, without decoding
+    std::optional<double> BelowDb;    // pauses: quieter than this (dBFS)
+    std::optional<double> MinSeconds; // pauses: at least this long
 };
 
 // Reads the arguments after the program's name. Throws EUsageError.

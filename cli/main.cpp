@@ -3,6 +3,7 @@
 // Standard output carries only results; every failure is one line on standard error.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -17,9 +18,11 @@
 #include "AnsiText.h"
 #include "CommandLine.h"
 #include "CutPlan.h"
+#include "DecodedPeaks.h"
 #include "GainOptions.h"
 #include "InfoReport.h"
 #include "Mp3Analysis.h"
+#include "Pauses.h"
 #include "SafeOutput.h"
 
 #ifndef CLIPVANE_VERSION
@@ -40,12 +43,19 @@ Cut MP3 files without decoding or re-encoding them.
       Print each file's facts; --json prints one JSON object per file and line;
       --loudness decodes the audio and adds its loudness (EBU R128) and sample peak.
   clipvane-cut cut FILE [--from TIME] [--to TIME] -o OUT [TAG OPTIONS] [--force]
-      Write the stretch from --from (default 0) to --to (default end) to OUT.
+      Write the stretch from --from (default 0) to --to (default end) to OUT;
+      --trim-silence [--below DB] moves both past silence at either end.
   clipvane-cut split FILE --at TIME[,TIME...] -o PATTERN [TAG OPTIONS] [--force]
   clipvane-cut split FILE --at-chapters -o PATTERN [TAG OPTIONS] [--force]
       Cut the whole file at each time, or where each of its chapters starts, into
       consecutive pieces. In PATTERN, %n is the piece's number (zero-padded), %f the
       source's name without extension, %t the chapter's title, %% a %.
+  clipvane-cut split FILE --at-pauses [--below DB] [--min SECONDS] -o PATTERN ...
+      Cut the whole file in the middle of each pause (see pauses).
+  clipvane-cut pauses [--below DB] [--min SECONDS] [--json] [--fast] FILE...
+      List the pauses: stretches quieter than DB (default -48 dBFS) for at least
+      SECONDS (default 0.2), each with its start, end and middle. The audio is decoded;
+      --fast reads the frames' loudness estimate instead (Layer III; rough).
   clipvane-cut --help | --version
 
 TIME: seconds (90, 90.5), mm:ss[.fff], hh:mm:ss[.fff], or end (for --to).
@@ -262,18 +272,133 @@ void ReportGain(const TMp3Analysis& Engine, const std::string& Name) {
     if (const std::string Note = GainReportNote(Engine.GainReport); !Note.empty()) Report(Name, Note);
 }
 
+// A number for JSON: as short as it can be written, as printf's %g gives it.
+std::string JsonNumber(double Value) {
+    char Text[32];
+    std::snprintf(Text, sizeof Text, "%g", Value);
+    return Text;
+}
+
+TPauseRules PauseRulesOf(const TCommandLine& Line, double DefaultMinSeconds = DefaultPauseMinSeconds) {
+    TPauseRules Rules;
+    Rules.BelowDb = Line.BelowDb.value_or(DefaultPauseBelowDb);
+    Rules.MinSeconds = Line.MinSeconds.value_or(DefaultMinSeconds);
+    return Rules;
+}
+
+// The pauses of an analysed file: from its decoded audio, or with Fast from the frames'
+// loudness where the frames carry it. A decode that stops part-way is told, and the
+// pauses of what was decoded are kept. Source names what was used ("decoded", "frames").
+std::vector<TPause> FilePauses(const TMp3Analysis& Engine, const TPauseRules& Rules, bool Fast,
+                               std::string& Source) {
+    const TMp3DataInfo& Info = Engine.Info;
+    if (Fast && Engine.FrameLoudness().Frames() > 0) {
+        Source = "frames";
+        return FindPauses(Engine.FrameLoudness(), Info.SamplesPerFrame, Info.LeadSamples, Info.TotalSamples,
+                          Rules, Info.SampleRate);
+    }
+    if (Fast)
+        Warn(Info.FileName, "--fast needs Layer III frames with a bitrate; the audio is decoded instead");
+    Source = "decoded";
+    TDecodedPeaks Peaks(Info.TotalSamples);
+    const std::atomic<bool> Never{false};
+    const TDecodeResult Result = DecodePeaks(PeakSourceOf(Info), Peaks, Never);
+    if (Result.Outcome == TDecodeOutcome::Failed)
+        Warn(Info.FileName,
+             Result.Error + "; pauses up to " +
+                 FormatTimeMs(PauseMs(Peaks.BlocksDone() * Peaks.BlockSamples(), Info.SampleRate)) + " only");
+    return FindPauses(Peaks, Rules, Info.SampleRate);
+}
+
+int RunPauses(const TCommandLine& Line) {
+    const TPauseRules Rules = PauseRulesOf(Line);
+    TMp3Analysis Engine;
+    int Status = ExitDone;
+    bool First = true;
+    for (const std::string& FileName : Line.Files) {
+        if (!Load(Engine, FileName)) {
+            Status = ExitSomeFailed;
+            continue;
+        }
+        std::string Source;
+        const std::vector<TPause> Pauses = FilePauses(Engine, Rules, Line.Fast, Source);
+        const int32_t Rate = Engine.Info.SampleRate;
+        if (Line.Json) {
+            std::string Json = "{\"file\":" + JsonString(FileName) +
+                               ",\"below_db\":" + JsonNumber(Rules.BelowDb) +
+                               ",\"min_seconds\":" + JsonNumber(Rules.MinSeconds) + ",\"from\":\"" + Source +
+                               "\",\"pauses\":[";
+            for (size_t Index = 0; Index < Pauses.size(); ++Index) {
+                const TPause& Pause = Pauses[Index];
+                Json += (Index > 0 ? ",{" : "{") + std::string("\"start_ms\":") +
+                        std::to_string(PauseMs(Pause.StartSample, Rate)) +
+                        ",\"end_ms\":" + std::to_string(PauseMs(Pause.EndSample, Rate)) +
+                        ",\"middle_ms\":" + std::to_string(PauseMs(Pause.MiddleSample(), Rate)) + "}";
+            }
+            std::cout << Json << "]}\n";
+        } else {
+            if (Line.Files.size() > 1) std::cout << (First ? "" : "\n") << FileName << ":\n";
+            for (const TPause& Pause : Pauses)
+                std::cout << FormatTimeMs(PauseMs(Pause.StartSample, Rate)) << ' '
+                          << FormatTimeMs(PauseMs(Pause.EndSample, Rate)) << ' '
+                          << FormatTimeMs(PauseMs(Pause.MiddleSample(), Rate)) << '\n';
+        }
+        std::cout.flush();
+        First = false;
+    }
+    return Status;
+}
+
+// Split times in the middle of each pause; pauses that touch the start or the end of
+// the audio split nothing off.
+void PauseSplits(const TMp3Analysis& Engine, const TCommandLine& Line, std::vector<TTimeWord>& SplitAt) {
+    std::string Source;
+    const int32_t Rate = Engine.Info.SampleRate;
+    for (const TPause& Pause : FilePauses(Engine, PauseRulesOf(Line), false, Source)) {
+        if (Pause.StartSample == 0 || Pause.EndSample >= Engine.Info.TotalSamples) continue;
+        const int64_t Ms = PauseMs(Pause.MiddleSample(), Rate);
+        if (Ms <= 0 || Ms >= Engine.Info.Length || (!SplitAt.empty() && Ms <= SplitAt.back().Ms)) continue;
+        SplitAt.push_back(TTimeWord{Ms, false});
+    }
+}
+
+// The marks moved past silence: From to the end of a pause that holds it, To to the start
+// of one that holds the sample before it. Any quiet stretch counts, however short.
+void TrimSilence(const TMp3Analysis& Engine, const TCommandLine& Line, int32_t& FromMs, int32_t& ToMs) {
+    std::string Source;
+    const std::vector<TPause> Pauses = FilePauses(Engine, PauseRulesOf(Line, 0.0), false, Source);
+    const int32_t Rate = Engine.Info.SampleRate;
+    const int64_t Total = Engine.Info.TotalSamples;
+    const int64_t FromSample = MarkToSample(FromMs, Rate);
+    const int64_t ToSample = ToMs >= Engine.Info.Length ? Total : MarkToSample(ToMs, Rate);
+    if (const TPause* Leading = PauseAt(Pauses, FromSample))
+        FromMs = static_cast<int32_t>(std::min<int64_t>(PauseMs(Leading->EndSample, Rate), INT32_MAX));
+    if (ToSample > 0)
+        if (const TPause* Trailing = PauseAt(Pauses, ToSample - 1))
+            ToMs = static_cast<int32_t>(std::min<int64_t>(PauseMs(Trailing->StartSample, Rate), INT32_MAX));
+}
+
 int RunCut(const TCommandLine& Line) {
     const std::string& Source = Line.Files.front();
     TMp3Analysis Engine;
     if (!Load(Engine, Source)) return ExitSomeFailed;
     if (!WithinAudio(Source, Engine.Info, Line.From, "--from")) return ExitSomeFailed;
+    int32_t FromMs = EngineMs(Line.From);
+    int32_t ToMs = EngineMs(Line.To);
+    if (Line.TrimSilence) {
+        TrimSilence(Engine, Line, FromMs, ToMs);
+        if (ToMs <= FromMs) {
+            Report(Source, "nothing but silence between --from and --to");
+            return ExitSomeFailed;
+        }
+    }
     std::unique_ptr<TLoudnessTrack> Track;
     if (!PrepareGain(Engine, Line.Gain, Source, Track)) return ExitSomeFailed;
     try {
         CheckOutput(Line.Output, Source, Line.Force);
-        SetGainFor(Engine, Line.Gain, Track.get(), EngineMs(Line.From), EngineMs(Line.To), Line.Output);
+        SetGainFor(Engine, Line.Gain, Track.get(), FromMs, ToMs, Line.Output);
         bool Warned = false;
-        WriteOutput(Engine, Line, EngineMs(Line.From), EngineMs(Line.To), TPiece{}, Line.Output, Warned);
+        WriteOutput(Engine, Line, FromMs, ToMs, TPiece{}, Line.Output, Warned);
     } catch (const EOutputError& Error) {
         Report(Line.Output, Error.what());
         return ExitSomeFailed;
@@ -314,6 +439,7 @@ int RunSplit(const TCommandLine& Line) {
     std::vector<TTimeWord> SplitAt = Line.SplitAt;
     std::vector<std::string> Titles;
     if (Line.AtChapters && !ChapterSplits(Engine, SplitAt, Titles)) return ExitSomeFailed;
+    if (Line.AtPauses) PauseSplits(Engine, Line, SplitAt);
     for (const TTimeWord& Time : SplitAt)
         if (!WithinAudio(Source, Engine.Info, Time, "split time")) return ExitSomeFailed;
 
@@ -404,6 +530,8 @@ int main(int ArgumentCount, char** Arguments) {
             return RunCut(Line);
         case TCommand::Split:
             return RunSplit(Line);
+        case TCommand::Pauses:
+            return RunPauses(Line);
         }
     } catch (const std::exception& Error) {
         std::cerr << "clipvane-cut: " << Error.what() << std::endl;
