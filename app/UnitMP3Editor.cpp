@@ -20,6 +20,8 @@
 #include "MediaPlayer.h"
 #include "SegmentTag.h"
 #include "UnitAbout.h"
+#include "WaveformData.h"
+#include "WaveformView.h"
 #include "WindowSystem.h"
 #include "ufrmShadowFrame.h"
 
@@ -80,6 +82,8 @@ TFrmMP3Editor::TFrmMP3Editor(TEngineFactory EngineFactory) : FEngineFactory(std:
 }
 
 TFrmMP3Editor::~TFrmMP3Editor() {
+    // The decode ends before the window that takes its reports goes.
+    StopWaveform();
     // Closing normally released both already; a window destroyed without closing
     // (tests) must not leave its shadow following a deleted window.
     delete Shadow;
@@ -135,6 +139,7 @@ void TFrmMP3Editor::FormClose() {
     FClosed = true;
     // No tick may reach the engine once it is gone.
     TimerPos->SetEnabled(false);
+    StopWaveform();
     Engine.reset();
     delete Shadow;
     Shadow = nullptr;
@@ -169,6 +174,8 @@ void TFrmMP3Editor::OpenFile(const QString& FileName) {
     TimerPos->SetEnabled(false);
     FPreviewStarted = false;
     Engine->StopPlay();
+    // The decode of the previous file stops before the engine analyses the next one.
+    StopWaveform();
 
     TWaitPanelCloser PanelCloser(PanelState);
     ShowWaitPanel(Messages.Ms_Opening);
@@ -198,6 +205,8 @@ void TFrmMP3Editor::OpenFile(const QString& FileName) {
     }
     MarkStart = 0;
     MarkEnd = TrackBarPos->Max();
+    if (Engine->Info.Valid) StartWaveform();
+    ShowWaveformMarks();
 }
 
 void TFrmMP3Editor::ResetForOpen() {
@@ -292,6 +301,7 @@ void TFrmMP3Editor::RzCheckBox1Click() {
 
 void TFrmMP3Editor::TrackBarPosChange() {
     Label1->SetCaption(FormatPosition(TrackBarPos->Position()));
+    WaveformView1->SetPosition(SampleOfMs(TrackBarPos->Position()));
 }
 
 void TFrmMP3Editor::SetMark(int64_t& Mark, TImage* Marker, TLabel* MarkLabel) {
@@ -308,6 +318,7 @@ void TFrmMP3Editor::SetMark(int64_t& Mark, TImage* Marker, TLabel* MarkLabel) {
         MarkerLeft(TrackBarPos->Left(), TrackBarPos->Width(), TrackBarPos->Position(), TrackBarPos->Max()));
     Marker->SetHint(FormatPosition(TrackBarPos->Position()));
     MarkLabel->SetCaption(Marker->Hint());
+    ShowWaveformMarks();
 }
 
 void TFrmMP3Editor::BtnMarkStartClick() {
@@ -332,6 +343,7 @@ void TFrmMP3Editor::EnterPlaying() {
     BtnPlayEnd->SetEnabled(false);
     BtnStop->SetEnabled(true);
     BtnSaveMp3->SetEnabled(false);
+    ShowWaveformMarks();
 }
 
 void TFrmMP3Editor::EnterFileOpen() {
@@ -340,6 +352,7 @@ void TFrmMP3Editor::EnterFileOpen() {
     BtnPlayEnd->SetEnabled(true);
     BtnStop->SetEnabled(false);
     BtnSaveMp3->SetEnabled(true);
+    ShowWaveformMarks();
 }
 
 bool TFrmMP3Editor::StartPlayer(int64_t FromMs, int64_t ToMs) {

@@ -44,6 +44,7 @@ Label15.Caption=SampleRate:
 Label16.Caption=Bitrate:
 Label17.Caption=Length:
 TabSheet1.Caption=ID3Tags V1
+TabSheet3.Caption=Waveform
 RzCheckBox1.Caption=Include
 CheckBoxKeepID3v2.Caption=Keep the ID3v2 tag
 Label3.Caption=Title:

@@ -44,6 +44,7 @@ Label15.Caption=Fréquence :
 Label16.Caption=Débit :
 Label17.Caption=Durée :
 TabSheet1.Caption=Tag ID3 V1
+TabSheet3.Caption=Forme d'onde
 RzCheckBox1.Caption=Inclure
 CheckBoxKeepID3v2.Caption=Conserver la balise ID3v2
 Label3.Caption=Titre :

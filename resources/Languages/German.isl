@@ -44,6 +44,7 @@ Label15.Caption=Abtastrate:
 Label16.Caption=Bitrate:
 Label17.Caption=Dauer:
 TabSheet1.Caption=ID3-Tag V1
+TabSheet3.Caption=Wellenform
 RzCheckBox1.Caption=Tag speichern
 CheckBoxKeepID3v2.Caption=ID3v2-Tag behalten
 Label3.Caption=Titel:

@@ -44,6 +44,7 @@ Label15.Caption=Campionamento:
 Label16.Caption=Bitrate:
 Label17.Caption=Durata:
 TabSheet1.Caption=Tag ID3 V1
+TabSheet3.Caption=Forma d'onda
 RzCheckBox1.Caption=Includi
 CheckBoxKeepID3v2.Caption=Mantieni il tag ID3v2
 Label3.Caption=Titolo:

@@ -44,6 +44,7 @@ Label15.Caption=Muestreo:
 Label16.Caption=Tasa de bits:
 Label17.Caption=Duración:
 TabSheet1.Caption=Etiqueta ID3 V1
+TabSheet3.Caption=Forma de onda
 RzCheckBox1.Caption=Incluir
 CheckBoxKeepID3v2.Caption=Conservar la etiqueta ID3v2
 Label3.Caption=Título:
