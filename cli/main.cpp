@@ -364,7 +364,7 @@ void PauseSplits(const TMp3Analysis& Engine, const TCommandLine& Line, std::vect
 
 // The marks moved past silence: From to the end of a pause that holds it, To to the start
 // of one that holds the sample before it. Any quiet stretch counts, however short.
-void TrimSilence(const TMp3Analysis& Engine, const TCommandLine& Line, int32_t& FromMs, int32_t& ToMs) {
+void TrimSilence(const TMp3Analysis& Engine, const TCommandLine& Line, int64_t& FromMs, int64_t& ToMs) {
     std::string Source;
     const std::vector<TPause> Pauses = FilePauses(Engine, PauseRulesOf(Line, 0.0), false, Source);
     const int32_t Rate = Engine.Info.SampleRate;
@@ -372,10 +372,10 @@ void TrimSilence(const TMp3Analysis& Engine, const TCommandLine& Line, int32_t& 
     const int64_t FromSample = MarkToSample(FromMs, Rate);
     const int64_t ToSample = ToMs >= Engine.Info.Length ? Total : MarkToSample(ToMs, Rate);
     if (const TPause* Leading = PauseAt(Pauses, FromSample))
-        FromMs = static_cast<int32_t>(std::min<int64_t>(PauseMs(Leading->EndSample, Rate), INT32_MAX));
+        FromMs = PauseMs(Leading->EndSample, Rate);
     if (ToSample > 0)
         if (const TPause* Trailing = PauseAt(Pauses, ToSample - 1))
-            ToMs = static_cast<int32_t>(std::min<int64_t>(PauseMs(Trailing->StartSample, Rate), INT32_MAX));
+            ToMs = PauseMs(Trailing->StartSample, Rate);
 }
 
 int RunCut(const TCommandLine& Line) {
@@ -383,8 +383,8 @@ int RunCut(const TCommandLine& Line) {
     TMp3Analysis Engine;
     if (!Load(Engine, Source)) return ExitSomeFailed;
     if (!WithinAudio(Source, Engine.Info, Line.From, "--from")) return ExitSomeFailed;
-    int32_t FromMs = EngineMs(Line.From);
-    int32_t ToMs = EngineMs(Line.To);
+    int64_t FromMs = EngineMs(Line.From);
+    int64_t ToMs = EngineMs(Line.To);
     if (Line.TrimSilence) {
         TrimSilence(Engine, Line, FromMs, ToMs);
         if (ToMs <= FromMs) {
