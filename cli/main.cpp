@@ -371,8 +371,7 @@ void TrimSilence(const TMp3Analysis& Engine, const TCommandLine& Line, int64_t& 
     const int64_t Total = Engine.Info.TotalSamples;
     const int64_t FromSample = MarkToSample(FromMs, Rate);
     const int64_t ToSample = ToMs >= Engine.Info.Length ? Total : MarkToSample(ToMs, Rate);
-    if (const TPause* Leading = PauseAt(Pauses, FromSample))
-        FromMs = PauseMs(Leading->EndSample, Rate);
+    if (const TPause* Leading = PauseAt(Pauses, FromSample)) FromMs = PauseMs(Leading->EndSample, Rate);
     if (ToSample > 0)
         if (const TPause* Trailing = PauseAt(Pauses, ToSample - 1))
             ToMs = PauseMs(Trailing->StartSample, Rate);

@@ -614,6 +614,22 @@ MARKED_CAPITALS = set("ÁÉÍÓÚÀÈÌÒÙÂÊÎÔÛÄËÏÖÜÃÕÑÅ")
 LANGUAGE_FILES = ["English", "Spanish", "German", "Italian", "French"]
 
 
+def inactive_tabs(pixels):
+    """The (top, bottom) rows of the tabs not shown, from the top: their tinted fill, in a
+    column of the tab strip left of their captions, between the white of the strip's air."""
+    column = [pixels[y][28] for y in range(PAGE[1] - 2, PAGE[1] + 184)]
+    tinted = [p != (255, 255, 255) and min(p) > 200 for p in column]
+    runs, start = [], None
+    for row, tint in enumerate(tinted + [False]):
+        if tint and start is None:
+            start = row
+        elif not tint and start is not None:
+            if row - start > 10:
+                runs.append((PAGE[1] - 2 + start, PAGE[1] - 2 + row))
+            start = None
+    return runs
+
+
 def captions(language):
     """The main window's label captions that the language file sets, and Ms_Unknow."""
     path = os.path.join(os.path.dirname(APP), "Languages", LANGUAGE_FILES[language] + ".isl")
@@ -671,7 +687,9 @@ class LanguageScreenshots(unittest.TestCase):
                 texts = captions(language)
                 faults += ["language %d: %s" % (language, f)
                            for f in self.clipped(facts, BAND_LABELS + FACT_LABELS, texts)]
-                app.click(app.main, 32, 237)  # the tag page's tab, the upper one
+                inactive = inactive_tabs(facts)
+                self.assertEqual(len(inactive), 2, "the pages other than the first: %r" % inactive)
+                app.click(app.main, 32, sum(inactive[1]) // 2)  # the tag page's tab, the middle one
 
                 def tag_page_shown():
                     # The check box of the tag page has come where the facts page was blank.
