@@ -396,6 +396,11 @@ class Drag(DesktopTest):
         main = self.app.main
         shadow = wait_until("the main window's shadow", lambda: self.app.shadow_of(main))
         self.assert_shadow_below(main, shadow, "at start")
+        # openbox grabs the buttons of a window anew when its focus changes: a press in
+        # that moment reaches the program instead. It has given the new window the focus
+        # before the drag starts.
+        wait_until("openbox to activate the main window",
+                   lambda: run("xdotool", "getactivewindow", check=False).strip() == str(main))
         start = position(main)
         grab = (start[0] + 300, start[1] + 300)
         run("xdotool", "mousemove", "--sync", str(grab[0]), str(grab[1]))
