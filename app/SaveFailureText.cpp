@@ -23,8 +23,8 @@ QString SaveFailureText(const TSaveError& Error, const TSaveFailureWords& Words)
     case TSaveFailure::CommitFailed:
         Kind = Words.NotWritten;
         break;
-    case TSaveFailure::EmptySelection:
-        Kind = Words.NothingMarked;
+    case TSaveFailure::NothingToWrite:
+        Kind = Words.NothingToSave;
         break;
     }
     QString Text = Words.NotSaved;

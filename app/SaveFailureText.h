@@ -13,7 +13,7 @@ struct TSaveFailureWords {
     QString SourceUnread;  // the file cut from could not be read
     QString NotCreated;    // the output could not be made there
     QString NotWritten;    // writing or naming the output failed
-    QString NothingMarked; // the marks hold no audio
+    QString NothingToSave; // the marks hold no audio
 };
 
 // "NotSaved", then the kind of failure with the file's name, then the system's reason.

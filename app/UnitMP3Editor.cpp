@@ -22,6 +22,8 @@
 #include "MediaPlayer.h"
 #include "SegmentTag.h"
 #include "UnitAbout.h"
+#include "WaveformData.h"
+#include "WaveformView.h"
 #include "WindowSystem.h"
 #include "ufrmShadowFrame.h"
 
@@ -82,6 +84,8 @@ TFrmMP3Editor::TFrmMP3Editor(TEngineFactory EngineFactory) : FEngineFactory(std:
 }
 
 TFrmMP3Editor::~TFrmMP3Editor() {
+    // The decode ends before the window that takes its reports goes.
+    StopWaveform();
     // Closing normally released both already; a window destroyed without closing
     // (tests) must not leave its shadow following a deleted window.
     delete Shadow;
@@ -137,6 +141,7 @@ void TFrmMP3Editor::FormClose() {
     FClosed = true;
     // No tick may reach the engine once it is gone.
     TimerPos->SetEnabled(false);
+    StopWaveform();
     Engine.reset();
     delete Shadow;
     Shadow = nullptr;
@@ -171,6 +176,8 @@ void TFrmMP3Editor::OpenFile(const QString& FileName) {
     TimerPos->SetEnabled(false);
     FPreviewStarted = false;
     Engine->StopPlay();
+    // The decode of the previous file stops before the engine analyses the next one.
+    StopWaveform();
 
     TWaitPanelCloser PanelCloser(PanelState);
     ShowWaitPanel(Messages.Ms_Opening);
@@ -187,6 +194,11 @@ void TFrmMP3Editor::OpenFile(const QString& FileName) {
         ShowOpenedFile();
         // What the task bar and the window list show; the drawn caption stays.
         SetCaption(QFileInfo(FileName).fileName() + QStringLiteral(" \u2014 Clipvane"));
+        if (Engine->Info.FormatChangeMs >= 0)
+            ShowMessageBox(Messages.Ms_Info,
+                           FileName + QStringLiteral("\r\n") +
+                               Messages.Ms_FormatChange.arg(FormatPosition(Engine->Info.FormatChangeMs)),
+                           TMsgIcon::Information);
     } else {
         ImageFileState2->SetVisible(true);
         ImageFileState1->SetVisible(false);
@@ -195,6 +207,8 @@ void TFrmMP3Editor::OpenFile(const QString& FileName) {
     }
     MarkStart = 0;
     MarkEnd = TrackBarPos->Max();
+    if (Engine->Info.Valid) StartWaveform();
+    ShowWaveformMarks();
 }
 
 void TFrmMP3Editor::ResetForOpen() {
@@ -289,6 +303,7 @@ void TFrmMP3Editor::RzCheckBox1Click() {
 
 void TFrmMP3Editor::TrackBarPosChange() {
     Label1->SetCaption(FormatPosition(TrackBarPos->Position()));
+    WaveformView1->SetPosition(SampleOfMs(TrackBarPos->Position()));
 }
 
 void TFrmMP3Editor::SetMark(int64_t& Mark, TImage* Marker, TLabel* MarkLabel) {
@@ -305,6 +320,7 @@ void TFrmMP3Editor::SetMark(int64_t& Mark, TImage* Marker, TLabel* MarkLabel) {
         MarkerLeft(TrackBarPos->Left(), TrackBarPos->Width(), TrackBarPos->Position(), TrackBarPos->Max()));
     Marker->SetHint(FormatPosition(TrackBarPos->Position()));
     MarkLabel->SetCaption(Marker->Hint());
+    ShowWaveformMarks();
 }
 
 void TFrmMP3Editor::BtnMarkStartClick() {
@@ -329,6 +345,7 @@ void TFrmMP3Editor::EnterPlaying() {
     BtnPlayEnd->SetEnabled(false);
     BtnStop->SetEnabled(true);
     BtnSaveMp3->SetEnabled(false);
+    ShowWaveformMarks();
 }
 
 void TFrmMP3Editor::EnterFileOpen() {
@@ -337,6 +354,7 @@ void TFrmMP3Editor::EnterFileOpen() {
     BtnPlayEnd->SetEnabled(true);
     BtnStop->SetEnabled(false);
     BtnSaveMp3->SetEnabled(true);
+    ShowWaveformMarks();
 }
 
 bool TFrmMP3Editor::StartPlayer(int64_t FromMs, int64_t ToMs) {
@@ -501,21 +519,25 @@ void TFrmMP3Editor::BtnSaveMp3Click() {
         Engine->Gain = SettingsOfChoice(Choice);
 
         TSaveRequest Request;
-        // The marks come from the 32-bit position bar and the player's 32-bit position.
+        // The marks come from the 32-bit position bar and the player's 32-bit position; an
+        // end mark at the bar's largest takes the audio to its end, however long it is.
         Request.StartMs = ToBarPosition(MarkStart);
-        Request.EndMs = ToBarPosition(MarkEnd);
+        const int EndBar = ToBarPosition(MarkEnd);
+        Request.EndMs = EndBar == std::numeric_limits<int>::max() ? INT64_MAX : int64_t{EndBar};
         Request.OutFileName = LocalName(OutFileName);
         Request.Tag = BuildSaveTag(RzCheckBox1->Checked(), Boxes);
         Request.Replace = true; // the save dialog has asked before an existing file is replaced
         Result = Engine->Save(Request);
     }
-    if (Result.Error) {
+    if (Result.Error.What == TSaveFailure::NothingToWrite) {
+        // Nothing went wrong: the marks hold no audio, and nothing was written.
+        ShowMessageBox(Messages.Ms_Info, Messages.Ms_NothingToSave, TMsgIcon::Information);
+    } else if (Result.Error) {
         const TSaveFailureWords Words{Messages.Ms_NotSave, Messages.Ms_SaveSourceUnread,
                                       Messages.Ms_SaveNotCreated, Messages.Ms_SaveNotWritten,
-                                      Messages.Ms_SaveNothingMarked};
+                                      Messages.Ms_NothingToSave};
         ShowMessageBox(Messages.Ms_Error, SaveFailureText(Result.Error, Words), TMsgIcon::Error);
-    }
-    if (!Result.Error && Engine && !Engine->SaveNote.empty()) {
+    } else if (Engine && !Engine->SaveNote.empty()) {
         // Saved, but without the ID3v2 tag as it stood (damaged, or kept as its bytes).
         ShowMessageBox(Messages.Ms_Info, QString::fromStdString(Engine->SaveNote), TMsgIcon::Information);
     }

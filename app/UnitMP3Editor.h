@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "Controls.h"
 #include "Dialogs.h"
 #include "KeshMp3.h"
 #include "Language.h"
+#include "Pauses.h"
 #include "SegmentTag.h"
 
 class QDragEnterEvent;
@@ -21,6 +23,8 @@ class QMimeData;
 class QMouseEvent;
 class TFormShadow;
 class TGainPanel;
+class TWaveformData;
+class TWaveformView;
 
 class TFrmMP3Editor : public TForm {
     Q_OBJECT
@@ -85,6 +89,8 @@ public:
     TEdit* RzEdit6;
     TLabel* Label7;
     TEdit* RzEdit7;
+    TTabSheet* TabSheet3;
+    TWaveformView* WaveformView1;
     TGlyphButton* BtnPlayStart;
     TGlyphButton* BtnPlayEnd;
     TGlyphButton* BtnStop;
@@ -136,6 +142,11 @@ public:
     void Label28Click();
     void PM_EnglishClick(QObject* Sender);
     void Label10MouseDown(QMouseEvent* Event);
+    // The waveform page: a click sets the position, a mark dragged is set there.
+    void WaveformView1PositionClicked(int64_t Sample);
+    void WaveformView1MarkDragged(int Which, int64_t Sample);
+    // Moves the position to the middle of the next (Direction 1) or previous (-1) pause.
+    void MoveToPause(int Direction);
 
     // Opens FileName (a full path) exactly as choosing it in the open dialog does: a file
     // named on the command line, or dropped on the window.
@@ -154,6 +165,10 @@ public:
 
     // The name Save suggests: "NAME (START–END).mp3" beside the open file.
     QString SuggestedSaveName() const;
+
+    // The waveform page's data of the open file (null without one), and its pauses.
+    const TWaveformData* Waveform() const { return FWaveform.get(); }
+    const std::vector<TPause>& Pauses() const { return FPauses; }
 
 signals:
     // The live position of a preview, in milliseconds on the position bar, whenever the
@@ -205,6 +220,19 @@ private:
     // Whether OutFileName names the open file: by name without regard to letter case,
     // or by identity (a link, another spelling of the path).
     bool IsOpenFile(const QString& OutFileName) const;
+
+    // The waveform page's data of the open file, and its decode; replaced at each open.
+    void StartWaveform();
+    void StopWaveform();
+    void WaveformProgress(uint64_t Generation, bool Finished);
+    // Shows the marks, the position and whether the page takes clicks.
+    void ShowWaveformMarks();
+    int64_t SampleOfMs(int64_t Milliseconds) const;
+    int64_t MsOfSample(int64_t Sample) const;
+
+    std::unique_ptr<TWaveformData> FWaveform;
+    uint64_t FWaveformGeneration = 0;
+    std::vector<TPause> FPauses;
 
     TEngineFactory FEngineFactory;
     bool FClosed = false;

@@ -9,6 +9,7 @@
 #include "GainPanel.h"
 #include "Picture.h"
 #include "UnitMP3Editor.h"
+#include "WaveformView.h"
 
 namespace {
 
@@ -211,6 +212,12 @@ void TFrmMP3Editor::CreateComponents() {
     Label7 =
         MakeLabel(TabSheet1, "Label7", 47, 154, 49, 13, QStringLiteral("Comment:"), TAlignment::RightJustify);
     RzEdit7 = MakeEdit(TabSheet1, "RzEdit7", 104, 150, 369, 30);
+    TabSheet3 = new TTabSheet(RzPageControl1);
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    TabSheet3->SetCaption(QStringLiteral("Waveform"));
+    WaveformView1 = new TWaveformView(TabSheet3);
+    WaveformView1->setObjectName(QStringLiteral("WaveformView1"));
+    WaveformView1->setGeometry(4, 4, 518, 172);
     RzPageControl1->SetActivePage(TabSheet2);
 
     const QString MarkGlyph = QStringLiteral("glyph_mark.png");
@@ -325,6 +332,12 @@ void TFrmMP3Editor::BindEvents() {
     Bind(this, Label28, &TLabel::Click, [this] { Label28Click(); });
     for (TMenuItem* Item : {PM_English, PM_Spanish, PM_German, PM_Italian, PM_French})
         Bind(this, Item, &TMenuItem::Click, [this, Item] { PM_EnglishClick(Item); });
+    QObject::connect(WaveformView1, &TWaveformView::PositionClicked, this, [this](int64_t Sample) {
+        RunGuarded([this, Sample] { WaveformView1PositionClicked(Sample); });
+    });
+    QObject::connect(WaveformView1, &TWaveformView::MarkDragged, this, [this](int Which, int64_t Sample) {
+        RunGuarded([this, Which, Sample] { WaveformView1MarkDragged(Which, Sample); });
+    });
     // The drag strip needs the press itself (its place on the screen), so it is watched
     // rather than connected.
     Label10->installEventFilter(this);

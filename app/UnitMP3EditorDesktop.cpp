@@ -15,6 +15,7 @@
 #include "Application.h"
 #include "FrameStep.h"
 #include "UnitMP3Editor.h"
+#include "WaveformView.h"
 
 // ---- A file named on the command line ----
 
@@ -125,6 +126,19 @@ void TFrmMP3Editor::CreateShortcuts() {
         this, QKeySequence(Qt::SHIFT | Qt::Key_Left), [this] { MoveBarByMs(-1000); }, true);
     AddShortcut(
         this, QKeySequence(Qt::SHIFT | Qt::Key_Right), [this] { MoveBarByMs(1000); }, true);
+    AddShortcut(
+        this, QKeySequence(Qt::CTRL | Qt::Key_Left), [this] { MoveToPause(-1); }, true);
+    AddShortcut(
+        this, QKeySequence(Qt::CTRL | Qt::Key_Right), [this] { MoveToPause(1); }, true);
+    // Zoom on the waveform page, around the pointer.
+    const auto Zoom = [this](double Factor) {
+        return [this, Factor] {
+            if (RzPageControl1->ActivePage() == TabSheet3) WaveformView1->ZoomAtPointer(Factor);
+        };
+    };
+    for (const Qt::Key Key : {Qt::Key_Plus, Qt::Key_Equal})
+        AddShortcut(this, QKeySequence(Key), Zoom(2.0), true);
+    AddShortcut(this, QKeySequence(Qt::Key_Minus), Zoom(0.5), true);
     AddShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_O), Click(BtnOpenMp3));
     AddShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_S), Click(BtnSaveMp3));
     AddShortcut(this, QKeySequence(Qt::Key_F1), Click(BtnAbout));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -158,6 +159,64 @@ void Print(const char* What, const TRun& Result) {
                 Result.CpuSeconds * 1000, Result.PeakKb / 1024.0, Result.Ok ? "" : "  (FAILED)");
 }
 
+// A real encoded hour for the decoders: a minute of tone bursts with pauses, encoded by
+// lame without a header frame, repeated. False when lame is missing.
+bool MakeEncodedHour(const std::filesystem::path& Folder, const std::string& Hour) {
+    if (!OnPath("lame")) return false;
+    const std::string Pcm = (Folder / "minute.pcm").string();
+    const std::string Minute = (Folder / "minute.mp3").string();
+    {
+        std::ofstream Out(Pcm, std::ios::binary);
+        constexpr int Rate = 44100;
+        for (int Sample = 0; Sample < 60 * Rate; ++Sample) {
+            const double Seconds = static_cast<double>(Sample) / Rate;
+            const double Value =
+                std::fmod(Seconds, 5.0) > 4.0 ? 0.0 : 0.3 * std::sin(2 * M_PI * 220 * Seconds);
+            const int16_t Both[2] = {static_cast<int16_t>(Value * 32767),
+                                     static_cast<int16_t>(Value * 32767)};
+            Out.write(reinterpret_cast<const char*>(Both), sizeof Both);
+        }
+    }
+    if (!Run({"lame", "--quiet", "-r", "-s", "44.1", "--signed", "--little-endian", "--bitwidth", "16", "-b",
+              "128", "-t", Pcm, Minute})
+             .Ok)
+        return false;
+    std::ifstream In(Minute, std::ios::binary);
+    const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    std::ofstream Out(Hour, std::ios::binary);
+    for (int Copy = 0; Copy < 60; ++Copy)
+        Out.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+    return true;
+}
+
+// Pauses of an encoded hour: decoded against mpg123 -t and mp3splt's silence mode (which
+// decodes too), and from the frames alone (--fast) against info.
+void PausesFigures(const std::filesystem::path& Folder, const std::string& Tool) {
+    const std::string Hour = (Folder / "encoded-hour.mp3").string();
+    if (!MakeEncodedHour(Folder, Hour)) {
+        std::printf("lame is not installed: no pauses figures\n");
+        return;
+    }
+    const TRun Pauses = Measure({Tool, "pauses", Hour});
+    const TRun Fast = Measure({Tool, "pauses", "--fast", Hour});
+    const TRun Info = Measure({Tool, "info", Hour});
+    Print("clipvane-cut pauses, encoded hour", Pauses);
+    Print("clipvane-cut pauses --fast", Fast);
+    Print("clipvane-cut info, same file", Info);
+    std::printf("%-38s %9.2f x info  (target: under 2)\n", "  --fast", Fast.Seconds / Info.Seconds);
+    if (OnPath("mpg123")) {
+        const TRun Decode = Measure({"mpg123", "-q", "-t", Hour});
+        Print("mpg123 -t", Decode);
+        std::printf("%-38s %9.2f x mpg123 -t\n", "  clipvane-cut pauses", Pauses.Seconds / Decode.Seconds);
+    }
+    if (OnPath("mp3splt")) {
+        const TRun Splt = Measure({"mp3splt", "-q", "-s", "-P", "-d", Folder.string(), Hour});
+        Print("mp3splt -s -P", Splt);
+        std::printf("%-38s %9.2f x mp3splt (target: at most 0.5)\n", "  clipvane-cut pauses",
+                    Pauses.Seconds / Splt.Seconds);
+    }
+}
+
 } // namespace
 
 int main(int ArgumentCount, char** Arguments) {
@@ -281,6 +340,8 @@ int main(int ArgumentCount, char** Arguments) {
         std::printf("%-38s %9.2f x mp3splt (target: at most 0.5)\n", "  clipvane-cut cut, 500 files",
                     Batch.Seconds / SpltBatch.Seconds);
     }
+
+    PausesFigures(Folder, Tool);
     std::filesystem::remove_all(Folder);
     return 0;
 }

@@ -1,11 +1,12 @@
 #include "CommandLine.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "CueSheet.h"
+#include "LabelFile.h"
 #include "Mp3Analysis.h"
 #include "Mp3Types.h"
-#include "LabelFile.h"
 #include "PieceNames.h"
 
 namespace {
@@ -40,10 +41,49 @@ void SetOnce(std::optional<std::string>& Field, const std::string& Option, std::
     Field = std::move(Value);
 }
 
+// A decimal number, all of Word.
+std::optional<double> NumberOf(const std::string& Word) {
+    if (Word.empty()) return std::nullopt;
+    size_t Used = 0;
+    double Value = 0;
+    try {
+        Value = std::stod(Word, &Used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (Used != Word.size() || !std::isfinite(Value)) return std::nullopt;
+    return Value;
+}
+
+// --below and --min, shared by the commands that look for pauses.
+bool PauseOption(TCommandLine& Line, const std::string& Option, TArguments& Items,
+                 const std::optional<std::string>& Inline) {
+    if (Option == "--below") {
+        if (Line.BelowDb) throw EUsageError("--below given twice");
+        const std::string Value = Items.ValueOf(Option, Inline);
+        const std::optional<double> Db = NumberOf(Value);
+        if (!Db || *Db > 0 || *Db < -150)
+            throw EUsageError("bad level \"" + Value + "\" for --below (dBFS, from -150 to 0, such as -48)");
+        Line.BelowDb = Db;
+        return true;
+    }
+    if (Option == "--min") {
+        if (Line.MinSeconds) throw EUsageError("--min given twice");
+        const std::string Value = Items.ValueOf(Option, Inline);
+        const std::optional<double> Seconds = NumberOf(Value);
+        if (!Seconds || *Seconds < 0 || *Seconds > 3600)
+            throw EUsageError("bad length \"" + Value + "\" for --min (seconds, such as 0.2)");
+        Line.MinSeconds = Seconds;
+        return true;
+    }
+    return false;
+}
+
 TCommand CommandOfWord(const std::string& Word) {
     if (Word == "info") return TCommand::Info;
     if (Word == "cut") return TCommand::Cut;
     if (Word == "split") return TCommand::Split;
+    if (Word == "pauses") return TCommand::Pauses;
     if (Word == "--help" || Word == "-h") return TCommand::Help;
     if (Word == "--version") return TCommand::Version;
     throw EUsageError("unknown command \"" + Word + "\"");
@@ -61,7 +101,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments, int Cod
     }
     const std::vector<std::string> Rest(Arguments.begin() + 1, Arguments.end());
     TArguments Items(Rest);
-    const bool Cutting = Line.Command != TCommand::Info;
+    const bool Cutting = Line.Command != TCommand::Info && Line.Command != TCommand::Pauses;
     bool FromGiven = false;
     bool ToGiven = false;
     bool OptionsEnded = false;
@@ -102,6 +142,15 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments, int Cod
             Line = TCommandLine{};
             return Line;
         }
+        if (Line.Command == TCommand::Pauses) {
+            if (Option == "--json")
+                Flag(Line.Json);
+            else if (Option == "--fast")
+                Flag(Line.Fast);
+            else if (!PauseOption(Line, Option, Items, Inline))
+                Refuse();
+            continue;
+        }
         if (Line.Command == TCommand::Info) {
             if (Option == "--json")
                 Flag(Line.Json);
@@ -131,6 +180,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments, int Cod
             bool Chapters = false;
             Flag(Chapters);
             Line.Points = SplitAtChapters();
+        } else if (Splitting && Option == "--at-pauses") {
+            PointsFrom(Option);
+            Flag(Line.AtPauses); // the points are made below, once --below and --min are read
+        } else if (!Splitting && Option == "--trim-silence") {
+            Flag(Line.TrimSilence);
+        } else if (PauseOption(Line, Option, Items, Inline)) {
         } else if (Option == "--dry-run" || Option == "-n") {
             Flag(Line.DryRun);
         } else if (!Splitting && Option == "--from") {
@@ -221,9 +276,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments, int Cod
             throw EUsageError("--to must lie after --from");
         if (Line.To.End && Line.From.End && !Line.To.IsEnd() && Line.To.Ms >= Line.From.Ms)
             throw EUsageError("--to must lie after --from");
+        if (!Line.TrimSilence && Line.BelowDb) throw EUsageError("--below goes with --trim-silence");
+        if (Line.MinSeconds) throw EUsageError("--min goes with --at-pauses (split) or pauses");
     } else {
         if (PointsOption.empty())
-            throw EUsageError("no split points given (--at, --cue, --labels, --every or --pieces)");
+            throw EUsageError("no split points given (--at, --at-chapters, --at-pauses, --cue, --labels, "
+                              "--every or --pieces)");
+        if (!Line.AtPauses && (Line.BelowDb || Line.MinSeconds))
+            throw EUsageError("--below and --min go with --at-pauses");
         if (PointsOption == "--at") {
             for (size_t Index = 0; Index < SplitAt.size(); ++Index) {
                 if (!SplitAt[Index].End && SplitAt[Index].Ms == 0)
@@ -237,6 +297,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments, int Cod
                                       "\" does not follow \"" + FormatTimeWord(Before) + "\"");
             }
             Line.Points = SplitAtTimes(SplitAt);
+        }
+        if (Line.AtPauses) {
+            TPauseRules Rules;
+            Rules.BelowDb = Line.BelowDb.value_or(DefaultPauseBelowDb);
+            Rules.MinSeconds = Line.MinSeconds.value_or(DefaultPauseMinSeconds);
+            Line.Points = SplitAtPauses(Rules);
         }
         if (!Line.DryRun && !PatternNamesPieces(Line.OutputPattern()))
             throw EUsageError("output pattern \"" + Line.OutputPattern() +

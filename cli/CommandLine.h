@@ -14,7 +14,7 @@
 #include "SplitPoints.h"
 #include "TimeWords.h"
 
-enum class TCommand { Help, Version, Info, Cut, Split };
+enum class TCommand { Help, Version, Info, Cut, Split, Pauses };
 
 // A usage error: what() is the one line to show.
 class EUsageError : public std::runtime_error {
@@ -47,9 +47,14 @@ struct TCommandLine {
     bool Force = false;
     bool DryRun = false; // print the pieces, write nothing
     TTagOptions Tag;
-    TGainOptions Gain;     // cut, split: fades, volume, normalisation
-    bool Loudness = false; // info: measure loudness and peak (decodes the audio)
-    bool KeepID3v2 = true; // cut, split: the source's ID3v2 tag starts each output
+    TGainOptions Gain;                // cut, split: fades, volume, normalisation
+    bool Loudness = false;            // info: measure loudness and peak (decodes the audio)
+    bool KeepID3v2 = true;            // cut, split: the source's ID3v2 tag starts each output
+    bool AtPauses = false;            // split: in the middle of each pause
+    bool TrimSilence = false;         // cut: the marks moved past silence at either end
+    bool Fast = false;                // pauses: from the frames' loudness, without decoding
+    std::optional<double> BelowDb;    // pauses, --at-pauses, --trim-silence: quieter than this (dBFS)
+    std::optional<double> MinSeconds; // pauses, --at-pauses: at least this long
 
     bool ToStandardOutput() const { return Output == "-"; }
     // The pattern the outputs are named by, in the out folder when one is given.
@@ -60,4 +65,3 @@ struct TCommandLine {
 // files that are not UTF-8. Throws EUsageError, and ESplitPointsError for a CUE sheet or
 // label file that cannot be read or used.
 TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments, int CodePage = 1252);
-

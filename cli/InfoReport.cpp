@@ -100,6 +100,10 @@ std::string InfoText(const TMp3DataInfo& Info, const TID3v2Source& ID3v2, const 
     Line("Bitrate:", Bitrate);
     Line("Audio frames:", std::to_string(Info.AudioFrames));
     Line("Length:", FormatTimeMs(Info.Length) + " (" + std::to_string(Info.Length) + " ms)");
+    if (Info.FormatChangeMs >= 0)
+        Line("Format change:", "at " + FormatTimeMs(Info.FormatChangeMs) + " to " +
+                                   std::to_string(Info.FormatChangeSampleRate) +
+                                   " Hz (files joined); only the audio before it can be cut");
     if (Info.LameHeader)
         Line("Encoder delay:", std::to_string(Info.EncoderDelay) + " samples, padding " +
                                    std::to_string(Info.EncoderPadding) + " samples");
@@ -169,6 +173,7 @@ std::string InfoJson(const TMp3DataInfo& Info, const TID3v2Source& ID3v2, const 
     Field("samples_per_frame", Number(Info.SamplesPerFrame));
     Field("total_samples", Number(Info.TotalSamples));
     Field("length_ms", Number(Info.Length));
+    Field("format_change_ms", Info.FormatChangeMs >= 0 ? Number(Info.FormatChangeMs) : "null");
     Field("lame_header", Bool(Info.LameHeader));
     Field("encoder_delay", Number(Info.EncoderDelay));
     Field("encoder_padding", Number(Info.EncoderPadding));

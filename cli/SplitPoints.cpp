@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "FilePauses.h"
+
 namespace {
 
 constexpr int ExitFileFailed = 1;
@@ -79,8 +81,9 @@ public:
         const std::vector<TID3v2Chapter>& Chapters = Engine.ID3v2.Chapters();
         if (Chapters.empty())
             throw ESplitPointsError(Engine.Info.FileName + ": " +
-                                        (Engine.ID3v2.Problem().empty() ? std::string("has no chapters to split at")
-                                                                        : Engine.ID3v2.Problem()),
+                                        (Engine.ID3v2.Problem().empty()
+                                             ? std::string("has no chapters to split at")
+                                             : Engine.ID3v2.Problem()),
                                     ExitFileFailed);
         TPieceList List; // the titles go into the kept ID3v2 tag; an ID3v1 tag only when asked for
         List.Pieces.push_back({0, Engine.Info.Length, Chapters.front().Title, {}});
@@ -93,6 +96,27 @@ public:
         }
         return List;
     }
+};
+
+class TAtPauses : public TSplitPoints {
+public:
+    explicit TAtPauses(TPauseRules Rules) : Rules(Rules) {}
+
+    TPieceList PiecesOf(const TMp3Analysis& Engine) const override {
+        TFilePauses Found = FilePauses(Engine, Rules, false);
+        TPieceList List;
+        int64_t Start = 0;
+        for (const int64_t At : PauseSplitTimes(Engine, Found.Pauses)) {
+            List.Pieces.push_back({Start, At, {}, {}});
+            Start = At;
+        }
+        List.Pieces.push_back({Start, Engine.Info.Length, {}, {}});
+        List.Warnings = std::move(Found.Warnings);
+        return List;
+    }
+
+private:
+    TPauseRules Rules;
 };
 
 } // namespace
@@ -111,4 +135,8 @@ std::unique_ptr<TSplitPoints> SplitEvery(int64_t DurationMs) {
 
 std::unique_ptr<TSplitPoints> SplitIntoPieces(int Count) {
     return std::make_unique<TEqualPieces>(Count);
+}
+
+std::unique_ptr<TSplitPoints> SplitAtPauses(TPauseRules Rules) {
+    return std::make_unique<TAtPauses>(Rules);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Mp3Analysis.h"
+#include "Pauses.h"
 #include "TimeWords.h"
 
 // One piece: [StartMs, EndMs) of the timeline (EndMs the length for the rest of the
@@ -26,6 +27,9 @@ struct TPieceList {
     std::string Album; // the album's title, for every piece
     // The pieces take tags even when no tag option is given (their texts are the point).
     bool TextsForTags = false;
+    // What the user should know about how the pieces were found, one line each (a
+    // decode that stopped part-way); none of it stops the split.
+    std::vector<std::string> Warnings;
 };
 
 // Split points that do not fit a file: what() is the one line to show ("sheet.cue:12:
@@ -53,3 +57,6 @@ std::unique_ptr<TSplitPoints> SplitIntoPieces(int Count);
 // At the starts of the source's chapters (its ID3v2 tag's), each piece titled by its
 // chapter; the first piece begins at 0 whatever the first chapter's start.
 std::unique_ptr<TSplitPoints> SplitAtChapters();
+// In the middle of each pause of the decoded audio that Rules find; pauses at the start
+// or the end of the audio split nothing off, and a file without one is one piece.
+std::unique_ptr<TSplitPoints> SplitAtPauses(TPauseRules Rules);

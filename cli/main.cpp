@@ -20,8 +20,9 @@
 #include "AnsiText.h"
 #include "CommandLine.h"
 #include "CutPlan.h"
-#include "GainOptions.h"
+#include "FilePauses.h"
 #include "FileStreams.h"
+#include "GainOptions.h"
 #include "InfoReport.h"
 #include "Mp3Analysis.h"
 #include "PieceNames.h"
@@ -46,15 +47,21 @@ Cut MP3 files without decoding or re-encoding them.
       Print each file's facts; --json prints one JSON object per file and line;
       --loudness decodes the audio and adds its loudness (EBU R128) and sample peak.
   clipvane-cut cut FILE... [--from TIME] [--to TIME] (-o OUT | -d DIR) [OPTIONS]
-      Write the stretch from --from (default 0) to --to (default end) of each file.
+      Write the stretch from --from (default 0) to --to (default end) of each file;
+      --trim-silence [--below DB] moves both past silence at either end.
   clipvane-cut split FILE... POINTS (-o PATTERN | -d DIR) [OPTIONS]
       Cut each whole file into consecutive pieces. POINTS is one of:
         --at TIME[,TIME...]  at these times
         --at-chapters        where each of its chapters starts (%t: the chapter's title)
+        --at-pauses [--below DB] [--min SECONDS]  in the middle of each pause (see pauses)
         --cue SHEET.cue      at the sheet's tracks (INDEX 01), with their titles
         --labels LABELS.txt  at Audacity's labels (a region gives a piece)
         --every DURATION     into pieces of this length, the last one shorter
         --pieces N           into N pieces of equal length
+  clipvane-cut pauses [--below DB] [--min SECONDS] [--json] [--fast] FILE...
+      List the pauses: stretches quieter than DB (default -48 dBFS) for at least
+      SECONDS (default 0.2), each with its start, end and middle. The audio is decoded;
+      --fast reads the frames' loudness estimate instead (Layer III; rough).
   clipvane-cut --help | --version
 
 TIME: seconds (90, 90.5), mm:ss[.fff], hh:mm:ss[.fff]; end-TIME counts back from the
@@ -97,6 +104,11 @@ void ReportLine(const std::string& Line) {
 
 void Report(const std::string& Name, const std::string& Reason) {
     ReportLine(Name + ": " + Reason);
+}
+
+// One line on standard error that does not fail the command.
+void WarnAbout(const std::string& Name, const std::string& What) {
+    Report(Name, "warning: " + What);
 }
 
 // One line for a save that failed, with the tool's own hint where it has one.
@@ -181,7 +193,8 @@ int RunInfo(const TCommandLine& Line) {
     return Status;
 }
 
-// Before the outputs: for --normalize the loudness of the whole timeline (one decode). False, after reporting why, when it cannot be measured.
+// Before the outputs: for --normalize the loudness of the whole timeline (one decode). False, after reporting
+// why, when it cannot be measured.
 bool PrepareGain(const TMp3Analysis& Engine, const TGainOptions& Options, const std::string& Source,
                  std::unique_ptr<TLoudnessTrack>& Track) {
     if (!Options.NormalizeLufs) return true;
@@ -196,8 +209,8 @@ bool PrepareGain(const TMp3Analysis& Engine, const TGainOptions& Options, const 
 
 // The engine's gain for the output Name of [StartMs, EndMs): the options' fades and
 // steps, or the steps that normalise that stretch.
-void SetGainFor(TMp3Analysis& Engine, const TGainOptions& Options, const TLoudnessTrack* Track, int32_t StartMs,
-                int32_t EndMs, const std::string& Name) {
+void SetGainFor(TMp3Analysis& Engine, const TGainOptions& Options, const TLoudnessTrack* Track,
+                int64_t StartMs, int64_t EndMs, const std::string& Name) {
     Engine.Gain = GainSettingsOf(Options);
     if (!Options.NormalizeLufs || Track == nullptr) return;
     const int32_t Rate = Engine.Info.SampleRate;
@@ -215,13 +228,88 @@ void ReportGain(const TMp3Analysis& Engine, const std::string& Name) {
 }
 
 // The engine's end mark of a piece: at or past the length, every sample to the end.
-int32_t EngineEndMs(int64_t EndMs, int64_t LengthMs) {
-    return EndMs >= LengthMs ? INT32_MAX : static_cast<int32_t>(EndMs);
+int64_t EngineEndMs(int64_t EndMs, int64_t LengthMs) {
+    return EndMs >= LengthMs ? INT64_MAX : EndMs;
+}
+
+// A number for JSON: as short as it can be written, as printf's %g gives it.
+std::string JsonNumber(double Value) {
+    char Text[32];
+    std::snprintf(Text, sizeof Text, "%g", Value);
+    return Text;
+}
+
+TPauseRules PauseRulesOf(const TCommandLine& Line, double DefaultMinSeconds = DefaultPauseMinSeconds) {
+    TPauseRules Rules;
+    Rules.BelowDb = Line.BelowDb.value_or(DefaultPauseBelowDb);
+    Rules.MinSeconds = Line.MinSeconds.value_or(DefaultMinSeconds);
+    return Rules;
+}
+
+int RunPauses(const TCommandLine& Line) {
+    const TPauseRules Rules = PauseRulesOf(Line);
+    TMp3Analysis Engine;
+    int Status = ExitDone;
+    bool First = true;
+    for (const std::string& FileName : Line.Files) {
+        if (!Load(Engine, FileName)) {
+            Status = ExitSomeFailed;
+            continue;
+        }
+        const TFilePauses Found = FilePauses(Engine, Rules, Line.Fast);
+        for (const std::string& Warning : Found.Warnings)
+            WarnAbout(FileName, Warning);
+        const int32_t Rate = Engine.Info.SampleRate;
+        if (Line.Json) {
+            std::string Json = "{\"file\":" + JsonString(FileName) +
+                               ",\"below_db\":" + JsonNumber(Rules.BelowDb) +
+                               ",\"min_seconds\":" + JsonNumber(Rules.MinSeconds) + ",\"from\":\"" +
+                               Found.From + "\",\"pauses\":[";
+            for (size_t Index = 0; Index < Found.Pauses.size(); ++Index) {
+                const TPause& Pause = Found.Pauses[Index];
+                Json += (Index > 0 ? ",{" : "{") + std::string("\"start_ms\":") +
+                        std::to_string(PauseMs(Pause.StartSample, Rate)) +
+                        ",\"end_ms\":" + std::to_string(PauseMs(Pause.EndSample, Rate)) +
+                        ",\"middle_ms\":" + std::to_string(PauseMs(Pause.MiddleSample(), Rate)) + "}";
+            }
+            std::cout << Json << "]}\n";
+        } else {
+            if (Line.Files.size() > 1) std::cout << (First ? "" : "\n") << FileName << ":\n";
+            for (const TPause& Pause : Found.Pauses)
+                std::cout << FormatTimeMs(PauseMs(Pause.StartSample, Rate)) << ' '
+                          << FormatTimeMs(PauseMs(Pause.EndSample, Rate)) << ' '
+                          << FormatTimeMs(PauseMs(Pause.MiddleSample(), Rate)) << '\n';
+        }
+        std::cout.flush();
+        First = false;
+    }
+    return Status;
+}
+
+// The marks moved past silence: From to the end of a pause that holds it, To to the start
+// of one that holds the sample before it. Any quiet stretch counts, however short.
+void TrimSilence(const TMp3Analysis& Engine, const TCommandLine& Line, int64_t& FromMs, int64_t& ToMs) {
+    const TFilePauses Found = FilePauses(Engine, PauseRulesOf(Line, 0.0), false);
+    for (const std::string& Warning : Found.Warnings)
+        WarnAbout(Engine.Info.FileName, Warning);
+    const int32_t Rate = Engine.Info.SampleRate;
+    const int64_t Total = Engine.Info.TotalSamples;
+    const int64_t FromSample = MarkToSample(FromMs, Rate);
+    const int64_t ToSample = ToMs >= Engine.Info.Length ? Total : MarkToSample(ToMs, Rate);
+    if (const TPause* Leading = PauseAt(Found.Pauses, FromSample)) FromMs = PauseMs(Leading->EndSample, Rate);
+    if (ToSample > 0)
+        if (const TPause* Trailing = PauseAt(Found.Pauses, ToSample - 1))
+            ToMs = PauseMs(Trailing->StartSample, Rate);
 }
 
 // The stretch a cut takes of the analysed file, as the one piece of a list; false
 // (after reporting why) when the times do not fit the file.
 bool CutPiece(const TCommandLine& Line, const TMp3DataInfo& Info, TPieceList& List) {
+    if (Info.Length <= 0) {
+        // No audio at all, whatever the times: the save tells that there is nothing to write.
+        List.Pieces.push_back({0, 0, {}, {}});
+        return true;
+    }
     const std::optional<int64_t> From = ResolveTimeMs(Line.From, Info.Length);
     const std::optional<int64_t> To = Line.To.IsEnd() ? Info.Length : ResolveTimeMs(Line.To, Info.Length);
     const std::string Length = " (" + FormatTimeMs(Info.Length) + ")";
@@ -244,6 +332,15 @@ bool CutPiece(const TCommandLine& Line, const TMp3DataInfo& Info, TPieceList& Li
     }
     List.Pieces.push_back({*From, *To, {}, {}});
     return true;
+}
+
+// The cut's one piece moved past silence at either end; false (after reporting why)
+// when nothing but silence lies between the marks.
+bool TrimPiece(const TMp3Analysis& Engine, const TCommandLine& Line, TPiece& Piece) {
+    TrimSilence(Engine, Line, Piece.StartMs, Piece.EndMs);
+    if (Piece.EndMs > Piece.StartMs) return true;
+    Report(Engine.Info.FileName, "nothing but silence between --from and --to");
+    return false;
 }
 
 class TCutRun {
@@ -289,6 +386,8 @@ private:
         TPieceList List;
         if (Line.Command == TCommand::Cut) {
             if (!CutPiece(Line, Engine.Info, List)) return Fail(ExitSomeFailed);
+            if (Line.TrimSilence && Engine.Info.Length > 0 && !TrimPiece(Engine, Line, List.Pieces.front()))
+                return Fail(ExitSomeFailed);
         } else {
             try {
                 List = Line.Points->PiecesOf(Engine);
@@ -296,6 +395,8 @@ private:
                 ReportLine(Error.what());
                 return Fail(Error.ExitStatus);
             }
+            for (const std::string& Warning : List.Warnings)
+                WarnAbout(Source, Warning);
         }
         const int Count = static_cast<int>(List.Pieces.size());
         const bool Split = Line.Command == TCommand::Split;
@@ -354,7 +455,7 @@ private:
             const TPiece* Own = Split ? &Piece : nullptr;
             const TPieceList* Of = Split ? &List : nullptr;
             TSaveRequest Request;
-            Request.StartMs = static_cast<int32_t>(Piece.StartMs);
+            Request.StartMs = Piece.StartMs;
             Request.EndMs = EngineEndMs(Piece.EndMs, Engine.Info.Length);
             Request.OutFileName = Line.ToStandardOutput() ? "standard output" : Name;
             Request.Tag = TagFor(Line.Tag, Engine.Info, Split ? Index + 1 : 0, Own, Of, CodePage,
@@ -365,7 +466,8 @@ private:
             Engine.ID3v2Changes = ID3v2ChangesFor(Line.Tag, Split ? Index + 1 : 0, Count, Own, Of);
             TSaveResult Result;
             try {
-                SetGainFor(Engine, Line.Gain, Track.get(), Request.StartMs, Request.EndMs, Request.OutFileName);
+                SetGainFor(Engine, Line.Gain, Track.get(), Request.StartMs, Request.EndMs,
+                           Request.OutFileName);
                 Result = Engine.Save(Request);
             } catch (const EGainRefused& Refusal) {
                 Report(Source, Refusal.what()); // the same for every piece: nothing is written
@@ -433,6 +535,8 @@ int main(int ArgumentCount, char** Arguments) {
         case TCommand::Cut:
         case TCommand::Split:
             return TCutRun(Line).Run();
+        case TCommand::Pauses:
+            return RunPauses(Line);
         }
     } catch (const std::exception& Error) {
         Progress.Clear();

@@ -7,8 +7,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Clipvane authors")
 set(CPACK_PACKAGE_CONTACT "The Clipvane authors <clipvane@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "cut a stretch out of an MP3 file without re-encoding it")
+# In lines of Debian's width (lintian asks for at most 80 characters).
 set(CPACK_PACKAGE_DESCRIPTION
-    "Clipvane opens an MP3 file, shows its MPEG facts and ID3v1 tag, lets you set a start and an end mark and listen from a mark, and saves the whole frames between the marks, byte for byte, with an optional ID3v1 tag.")
+    "Clipvane opens an MP3 file, shows its MPEG facts and ID3v1 tag, lets you set\na start and an end mark and listen from a mark, and saves the whole frames\nbetween the marks, byte for byte, with an optional ID3v1 tag.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL OFF)

@@ -7,10 +7,9 @@
 namespace {
 
 // The length of an ID3v2 tag at Offset (footer included), or 0 when none starts there.
-int64_t ID3v2TagBytes(TSourceFile& Source, int64_t Offset) {
+int64_t TagBytesAt(TSourceFile& Source, int64_t Offset) {
     uint8_t Head[10];
-    if (Source.ReadAt(Offset, Head, sizeof Head) < sizeof Head || std::memcmp(Head, "ID3", 3) != 0) return 0;
-    return 10 + int64_t{SynchsafeSize(Head + 6)} + ((Head[5] & 0x10) ? 10 : 0);
+    return Source.ReadAt(Offset, Head, sizeof Head) == sizeof Head ? ID3v2TagBytes(Head) : 0;
 }
 
 // The number of zero bytes from Start, up to Limit. False when only zero bytes follow.
@@ -98,7 +97,7 @@ bool ReadLeadingTags(TSourceFile& Source, TLeadingTags& Tags) {
     int64_t TagEnd = 0;
     int64_t Zeros = 0;
     for (;;) {
-        const int64_t TagBytes = ID3v2TagBytes(Source, Offset);
+        const int64_t TagBytes = TagBytesAt(Source, Offset);
         if (TagBytes == 0) break;
         TagEnd = Offset + TagBytes;
         Tags.ID3v2Size = static_cast<int32_t>(std::min<int64_t>(TagEnd, INT32_MAX));
@@ -107,7 +106,7 @@ bool ReadLeadingTags(TSourceFile& Source, TLeadingTags& Tags) {
         if (!SomethingFollows) return false;
         Offset = TagEnd + Zeros;
         // Another tag after this one counts with it, padding included.
-        if (ID3v2TagBytes(Source, Offset) > 0) {
+        if (TagBytesAt(Source, Offset) > 0) {
             Tags.ID3v2Size = static_cast<int32_t>(std::min<int64_t>(Offset, INT32_MAX));
             Tags.ZeroPadding = 0;
         }
@@ -186,4 +185,27 @@ bool FindFirstFrame(TSourceFile& Source, int64_t From, int64_t AudioEnd, int64_t
     FrameStart = From;
     Header = AtStart;
     return StartsWithHeader;
+}
+
+bool FindFormatChange(TSourceFile& Source, int64_t From, int64_t AudioEnd, const TFrameHeader& Reference,
+                      TFrameHeader& Header) {
+    const int64_t SearchEnd = std::min(AudioEnd, From + FirstFrameSearchBytes);
+    for (int64_t Offset = From; Offset < SearchEnd; ++Offset) {
+        const uint8_t* Bytes = nullptr;
+        const size_t Available = Source.ViewAvailable(Offset, Bytes);
+        if (Available == 0) break;
+        const size_t Look =
+            static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Available), SearchEnd - Offset));
+        const void* Found = std::memchr(Bytes, 0xFF, Look);
+        if (!Found) {
+            Offset += static_cast<int64_t>(Look) - 1;
+            continue;
+        }
+        Offset += static_cast<const uint8_t*>(Found) - Bytes;
+        if (ConfirmedFrame(Source, Offset, AudioEnd, Header) &&
+            (Header.VersionCode != Reference.VersionCode || Header.Layer != Reference.Layer ||
+             Header.SampleRateIndex != Reference.SampleRateIndex))
+            return true;
+    }
+    return false;
 }

@@ -37,3 +37,9 @@ TTrailingTags ReadTrailingTags(TSourceFile& Source, int64_t AudioStart);
 // length from the distance to the next frame. False when there is none.
 bool FindFirstFrame(TSourceFile& Source, int64_t From, int64_t AudioEnd, int64_t& FrameStart,
                     TFrameHeader& Header);
+
+// A frame of another stream than Reference's (another MPEG version, layer or sample
+// rate) that the frame after it confirms, within FirstFrameSearchBytes from From: where
+// a stream of other files joined on begins. False when there is none.
+bool FindFormatChange(TSourceFile& Source, int64_t From, int64_t AudioEnd, const TFrameHeader& Reference,
+                      TFrameHeader& Header);

@@ -4,7 +4,9 @@
 
 int64_t MarkToSample(int64_t Ms, int32_t SampleRate) {
     if (Ms <= 0) return 0;
-    return (Ms * SampleRate + 500) / 1000;
+    // Beyond any audio (292 000 years at 1 kHz): kept from overflowing.
+    constexpr int64_t MaxMs = INT64_MAX / 1000 / 1000;
+    return (std::min(Ms, MaxMs) * SampleRate + 500) / 1000;
 }
 
 int64_t SamplesToMs(int64_t Samples, int32_t SampleRate) {

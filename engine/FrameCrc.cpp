@@ -14,7 +14,7 @@ uint16_t MpegCrc16(const uint8_t* Bytes, size_t Count, uint16_t Crc) {
 
 uint16_t Layer3FrameCrc(const uint8_t* Frame, const TFrameHeader& Header) {
     const uint16_t OverHeader = MpegCrc16(Frame + 2, 2);
-    return MpegCrc16(Frame + 6, static_cast<size_t>(SideInfoBytes(Header)), OverHeader);
+    return MpegCrc16(Frame + SideInfoOffset(Frame), static_cast<size_t>(SideInfoBytes(Header)), OverHeader);
 }
 
 uint16_t StoredFrameCrc(const uint8_t* Frame) {
@@ -24,4 +24,8 @@ uint16_t StoredFrameCrc(const uint8_t* Frame) {
 void StoreFrameCrc(uint8_t* Frame, uint16_t Crc) {
     Frame[4] = static_cast<uint8_t>(Crc >> 8);
     Frame[5] = static_cast<uint8_t>(Crc & 0xFF);
+}
+
+void SetFrameCrc(uint8_t* Frame, const TFrameHeader& Header) {
+    if (HasCrc(Frame)) StoreFrameCrc(Frame, Layer3FrameCrc(Frame, Header));
 }

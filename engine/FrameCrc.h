@@ -20,3 +20,7 @@ uint16_t StoredFrameCrc(const uint8_t* Frame);
 
 // Stores Crc in bytes 4 and 5.
 void StoreFrameCrc(uint8_t* Frame, uint16_t Crc);
+
+// Gives a Layer III frame that carries a CRC (protection bit 0) the one it should carry;
+// a frame without is left as it is. Frame holds at least its data area's offset.
+void SetFrameCrc(uint8_t* Frame, const TFrameHeader& Header);

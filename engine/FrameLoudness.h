@@ -61,7 +61,7 @@ inline TLevelSpan FrameLoudnessOf(const uint8_t* FrameHead, const TFrameHeader& 
                           static_cast<uint8_t>(std::max(First, Second))};
     };
     const auto Code = [Side](int BitOffset) { return GranuleLevels.Code(GranuleFieldsAt(Side, BitOffset)); };
-    if (Header.Version == 1.0) {
+    if (Header.Version == TMpegVersion::Mpeg1) {
         // main_data_begin (9), private bits (5 or 3), scfsi (4 per channel); then 59 bits
         // per granule and channel, granule by granule.
         if (Header.Mono) return Span(Code(18), Code(18 + 59));

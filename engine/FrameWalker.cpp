@@ -5,15 +5,16 @@
 
 namespace {
 
-bool IsSynchsafe(const uint8_t* Bytes) {
-    return (Bytes[0] | Bytes[1] | Bytes[2] | Bytes[3]) < 0x80;
-}
+// The most stray bytes between frames across which the frames on either side confirm
+// the one between them.
+constexpr int64_t MaxStrayBytes = 16;
 
 } // namespace
 
 TFrameWalker::TFrameWalker(TSourceFile& Source, int64_t AudioStart, int64_t AudioEnd,
-                           const TFrameHeader& Reference)
-    : Source(Source), AudioEnd(AudioEnd), Reference(Reference), Cursor(AudioStart) {}
+                           const TFrameHeader& Reference, bool AtStartOfAudio)
+    : Source(Source), AudioEnd(AudioEnd), Reference(Reference), Cursor(AudioStart), LastEnd(AudioStart),
+      MarkerAllowed(AtStartOfAudio) {}
 
 const TFrameHeader* TFrameWalker::Decode(const uint8_t* Head) {
     const uint32_t Word = WordAt(Head);
@@ -56,22 +57,30 @@ bool TFrameWalker::ConfirmedFrameWithin(int64_t First, int64_t Last) {
     return false;
 }
 
+bool TFrameWalker::FrameSoonAfter(int64_t End) {
+    const int64_t Next = NextCandidate(End + 1);
+    if (Next - End > MaxStrayBytes) return false;
+    const TFrameHeader* Header = FrameAt(Next);
+    if (Header == nullptr) return false;
+    const int64_t NextEnd = Next + Header->FrameBytes;
+    if (ConfirmsEnd(NextEnd)) return true;
+    // Stray bytes after that frame too: a frame soon after them.
+    const int64_t After = NextCandidate(NextEnd + 1);
+    return After - NextEnd <= MaxStrayBytes && FrameAt(After) != nullptr;
+}
+
 int64_t TFrameWalker::TagAt(int64_t Offset) {
     uint8_t Head[10];
     if (Offset + 10 > AudioEnd || Source.ReadAt(Offset, Head, sizeof Head) < sizeof Head) return 0;
-    if (std::memcmp(Head, "ID3", 3) != 0 || Head[3] == 0xFF || Head[4] == 0xFF || !IsSynchsafe(Head + 6))
-        return 0;
-    const int64_t Bytes = 10 + int64_t{SynchsafeSize(Head + 6)} + ((Head[5] & 0x10) ? 10 : 0);
+    const int64_t Bytes = ID3v2TagBytes(Head);
     return Offset + Bytes <= AudioEnd ? Bytes : 0;
 }
 
 bool TFrameWalker::IsMarkerFrame(int64_t Offset, const TFrameHeader& Header) {
-    uint8_t At36[4];
-    uint8_t AtInfoOffset[4];
-    const bool Has36 = Header.FrameBytes >= 40 && Source.ReadAt(Offset + 36, At36, 4) == 4;
-    const bool HasInfoOffset = Header.FrameBytes >= Header.InfoTagOffset + 4 &&
-                               Source.ReadAt(Offset + Header.InfoTagOffset, AtInfoOffset, 4) == 4;
-    return IsInfoTagMarker(Has36 ? At36 : nullptr, HasInfoOffset ? AtInfoOffset : nullptr);
+    uint8_t Head[MarkerSearchBytes];
+    const size_t Got = Source.ReadAt(
+        Offset, Head, std::min(sizeof Head, static_cast<size_t>(std::max(Header.FrameBytes, 0))));
+    return FindFrameMarker(Head, Got, Header).Kind != TMarkerKind::None;
 }
 
 int64_t TFrameWalker::NextCandidate(int64_t Offset) {
@@ -102,9 +111,11 @@ const TFrameHeader* TFrameWalker::PlainFrameAtCursor() {
     const TKnownHeader& NextKnown = KnownHeaders[SlotOf(WordAt(Next))];
     if (!NextKnown.Used || NextKnown.Word != WordAt(Next)) return nullptr;
     // A marker begins with X, I or V; anything that might be one takes the full check.
-    const int32_t InfoAt = Known.Header.InfoTagOffset;
-    if (FrameBytes >= 40 && (Bytes[36] == 'X' || Bytes[36] == 'I' || Bytes[36] == 'V')) return nullptr;
-    if (FrameBytes >= InfoAt + 4 && (Bytes[InfoAt] == 'X' || Bytes[InfoAt] == 'I')) return nullptr;
+    if (MarkerAllowed) {
+        const int32_t InfoAt = Known.Header.InfoTagOffset;
+        if (FrameBytes >= 40 && (Bytes[36] == 'X' || Bytes[36] == 'I' || Bytes[36] == 'V')) return nullptr;
+        if (FrameBytes >= InfoAt + 4 && (Bytes[InfoAt] == 'X' || Bytes[InfoAt] == 'I')) return nullptr;
+    }
     return &Known.Header;
 }
 
@@ -115,7 +126,9 @@ bool TFrameWalker::Next(TAudioFrame& Frame) {
         Frame.Bytes = Header->FrameBytes;
         Frame.Index = NextIndex++;
         Cursor += Header->FrameBytes;
+        LastEnd = Cursor;
         Linked = true;
+        MarkerAllowed = false;
         return true;
     }
     while (Cursor + 4 <= AudioEnd) {
@@ -123,13 +136,17 @@ bool TFrameWalker::Next(TAudioFrame& Frame) {
             // Copied now: the decodes below may reuse the slot the header is in.
             Frame.Header = *Header;
             // Read while the read window still holds the frame's start.
-            const bool Marker = IsMarkerFrame(Cursor, Frame.Header);
+            const bool Marker = MarkerAllowed && IsMarkerFrame(Cursor, Frame.Header);
             const int64_t End = Cursor + Frame.Header.FrameBytes;
-            const bool Taken = ConfirmsEnd(End) || (Linked && !ConfirmedFrameWithin(Cursor, End));
+            const bool Taken = ConfirmsEnd(End) || (Linked && !ConfirmedFrameWithin(Cursor, End)) ||
+                               (Cursor - LastEnd <= MaxStrayBytes && FrameSoonAfter(End) &&
+                                !ConfirmedFrameWithin(Cursor, End));
             if (Taken) {
                 const int64_t Offset = Cursor;
                 Cursor = End;
+                LastEnd = End;
                 Linked = true;
+                MarkerAllowed = false;
                 if (Marker) continue;
                 Frame.Offset = Offset;
                 Frame.Bytes = Frame.Header.FrameBytes;
@@ -138,6 +155,7 @@ bool TFrameWalker::Next(TAudioFrame& Frame) {
             }
         } else if (const int64_t TagBytes = TagAt(Cursor); TagBytes > 0) {
             Cursor += TagBytes;
+            LastEnd = Cursor;
             Linked = true;
             continue;
         }

@@ -1,22 +1,26 @@
 #pragma once
 // The frame walker: steps through the audio of a source and yields its complete audio
 // frames, in order, each with its own header. What is not audio is stepped over and
-// never yielded: header frames ("Xing", "Info", "VBRI"), ID3v2 tags between frames, and
-// junk of any length, after which the walk finds the frames again byte by byte.
+// never yielded: the header frame ("Xing", "Info", "VBRI") when it is the first frame of
+// the audio (decoders look for one there only, and play a frame amid the stream that
+// reads like one), ID3v2 tags between frames, and junk of any length, after which the
+// walk finds the frames again byte by byte.
 //
 // A header is taken as a frame when it is of the stream's MPEG version, layer and sample
 // rate and its frame lies inside the audio, and when either the next header (or an ID3v2
 // tag, or the end of the audio) follows where its length says, or it follows right on
-// the frame before it and no such confirmed frame starts inside it. So one stray byte
-// loses no frame around it, and junk that starts like a header is not taken. A last
-// frame cut short by the end of the audio is left out.
+// the frame before it and no such confirmed frame starts inside it, or both its
+// neighbours confirm it across a few stray bytes: a frame ends just before it and a
+// frame starts just after it (and no confirmed frame inside it). So stray bytes lose no frame around them,
+// and junk that starts like a header is not taken. A last frame cut short by the end of the audio is left
+// out.
 
 #include <array>
 #include <cstdint>
 
 #include "FileStreams.h"
-#include "Mp3Types.h"
 #include "Mp3Header.h"
+#include "Mp3Types.h"
 
 struct TAudioFrame {
     int64_t Offset = 0; // of its first header byte in the source
@@ -28,8 +32,11 @@ struct TAudioFrame {
 class TFrameWalker {
 public:
     // Walks [AudioStart, AudioEnd) of Source. Reference is the header of the stream's
-    // first frame (for a free-format stream with its measured length).
-    TFrameWalker(TSourceFile& Source, int64_t AudioStart, int64_t AudioEnd, const TFrameHeader& Reference);
+    // first frame (for a free-format stream with its measured length). AtStartOfAudio:
+    // the walk begins where the audio does, so its first frame may be a header frame;
+    // a walk from a frame amid the audio takes every frame as audio.
+    TFrameWalker(TSourceFile& Source, int64_t AudioStart, int64_t AudioEnd, const TFrameHeader& Reference,
+                 bool AtStartOfAudio = true);
 
     // The next audio frame; false at the end of the audio. Throws EReadError.
     bool Next(TAudioFrame& Frame);
@@ -47,6 +54,9 @@ private:
     bool ConfirmedFrameAt(int64_t Offset);
     // Whether a confirmed frame starts in (First, Last).
     bool ConfirmedFrameWithin(int64_t First, int64_t Last);
+    // Whether a frame starts a few stray bytes after End, followed right away by a header
+    // of the stream (or a tag, or the end of the audio), or by a frame a few stray bytes on.
+    bool FrameSoonAfter(int64_t End);
     // The length of an ID3v2 tag at Offset inside the audio (footer included), or 0.
     int64_t TagAt(int64_t Offset);
     bool IsMarkerFrame(int64_t Offset, const TFrameHeader& Header);
@@ -73,6 +83,8 @@ private:
     const TFrameHeader Reference;
     int64_t Cursor;
     bool Linked = true; // Cursor is where the frame or tag before it ended
+    int64_t LastEnd;    // where the last frame or tag taken ended
+    bool MarkerAllowed; // no frame has been taken yet, at the start of the audio
     int64_t NextIndex = 0;
     struct TKnownHeader {
         bool Used = false;

@@ -94,7 +94,7 @@ int64_t TGainPlan::UnchangedThrough(int64_t FrameIndex, int64_t Last) const {
 bool TGainPlan::Apply(uint8_t* Frame, size_t FrameBytes, const TFrameHeader& Header, int64_t FrameIndex) {
     if (Unchanged(FrameIndex)) return false;
     const bool Crc = HasCrc(Frame);
-    const size_t SideAt = Crc ? 6 : 4;
+    const size_t SideAt = static_cast<size_t>(SideInfoOffset(Frame));
     if (FrameBytes < SideAt + static_cast<size_t>(SideInfoBytes(Header)) ||
         (Crc && StoredFrameCrc(Frame) != Layer3FrameCrc(Frame, Header))) {
         ++Counts.UnreadableFrames;

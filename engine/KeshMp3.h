@@ -27,6 +27,7 @@ public:
     using TMp3Analysis::ID3v2Changes;
     using TMp3Analysis::Info;
     using TMp3Analysis::KeepID3v2;
+    using TMp3Analysis::LastSaveFailure;
     using TMp3Analysis::Save;
     using TMp3Analysis::SaveNote;
     using TMp3Analysis::SaveSegment;

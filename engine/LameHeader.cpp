@@ -15,12 +15,11 @@ uint32_t ReadBigEndian32(const uint8_t* Bytes) {
 
 bool ParseXingHeader(const uint8_t* Frame, size_t FrameBytes, const TFrameHeader& Header, TXingHeader& Xing) {
     Xing = TXingHeader{};
-    size_t At = static_cast<size_t>(Header.InfoTagOffset);
+    const TFrameMarker Marker = FindFrameMarker(Frame, FrameBytes, Header);
+    if (Marker.Kind != TMarkerKind::Xing && Marker.Kind != TMarkerKind::Info) return false;
+    size_t At = static_cast<size_t>(Marker.Offset);
     if (At + 8 > FrameBytes) return false;
-    if (std::memcmp(Frame + At, "Xing", 4) == 0)
-        Xing.Vbr = true;
-    else if (std::memcmp(Frame + At, "Info", 4) != 0)
-        return false;
+    Xing.Vbr = Marker.Kind == TMarkerKind::Xing;
     Xing.MarkerOffset = static_cast<int32_t>(At);
     const uint32_t Flags = ReadBigEndian32(Frame + At + 4);
     At += 8;
@@ -41,15 +40,18 @@ bool ParseXingHeader(const uint8_t* Frame, size_t FrameBytes, const TFrameHeader
         Xing.Bytes = ReadBigEndian32(Frame + At);
         At += 4;
     }
-    if (Field(XingTocFlag, 100)) {
-        std::memcpy(Xing.Toc.data(), Frame + At, 100);
-        At += 100;
+    if (Field(XingTocFlag, SeekTableEntries)) {
+        std::memcpy(Xing.Toc.data(), Frame + At, SeekTableEntries);
+        At += SeekTableEntries;
     }
     if (Field(XingQualityFlag, 4)) {
         Xing.Quality = ReadBigEndian32(Frame + At);
         At += 4;
     }
-    if (At + LameExtensionBytes <= FrameBytes && std::memcmp(Frame + At, "LAME", 4) == 0) {
+    if (At + LameExtensionBytes > FrameBytes) return true;
+    const uint16_t StoredCrc = static_cast<uint16_t>((Frame[At + 34] << 8) | Frame[At + 35]);
+    Xing.LameEncoder = std::memcmp(Frame + At, "LAME", 4) == 0;
+    if (Xing.LameEncoder || LameCrc16(Frame, At + 34) == StoredCrc) {
         Xing.HasLame = true;
         Xing.LameOffset = static_cast<int32_t>(At);
         std::memcpy(Xing.Encoder, Frame + At, 9);

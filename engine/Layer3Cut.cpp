@@ -14,6 +14,15 @@
 
 namespace {
 
+// The most bytes of reservoir a frame's main data can take from the frames before it:
+// main_data_begin has 9 bits in MPEG-1 (8 in MPEG-2 and 2.5).
+constexpr int32_t MaxReservoirBytes = 511;
+// How far before the cut's first frame the walk to it begins, in bytes: the reservoir's
+// 511 bytes of data areas, at 1 byte of data area in a frame of 24 bytes at least, lie
+// within 12.3 KB. Measured in bytes, so that a split's pieces each read a few kilobytes
+// before their first frame, not hundreds.
+constexpr int64_t ReservoirReachBytes = 16 * 1024;
+
 // The longest header and side information: 4 + CRC 2 + 32.
 constexpr size_t HeadBytes = 38;
 
@@ -82,7 +91,7 @@ struct TLookAhead {
 
 TLookAhead LookAhead(const TLayer3CutSource& Source, const TAudioFrame& First, const TCutPlan& Plan) {
     const int32_t MaxReach = MaxMainDataBegin(First.Header);
-    TFrameWalker Ahead(Source.File, First.Offset, Source.AudioEnd, Source.Reference);
+    TFrameWalker Ahead(Source.File, First.Offset, Source.AudioEnd, Source.Reference, false);
     TLookAhead Result;
     int64_t DataSince = 0;
     int64_t Frames = Plan.LastFrame - First.Index + 1;
@@ -122,7 +131,8 @@ std::vector<TFrameBytes> RebuildFirstFrames(TSourceFile& File, const TLookAhead&
 
     // One frame: the reservoir bytes and its own data area.
     const int32_t OneIndex = ChooseBitrateIndex(
-        Bytes[0].data(), 4 + SideInfoBytes(First) + static_cast<int32_t>(FirstStream), Bytes[0][2] >> 4);
+        Bytes[0].data(), DataAreaOffset(Bytes[0].data(), First) + static_cast<int32_t>(FirstStream),
+        Bytes[0][2] >> 4);
     TFrameBytes One =
         BuildSelfContainedFrame(Bytes[0].data(), First, OneIndex, Reservoir.data(), Reservoir.size());
     if (!One.empty()) return {One};
@@ -184,7 +194,7 @@ public:
             Vbr = Source.Index->BitratesDifferFrom(Source.File, Source.Reference, FirstBitrate, First.Index,
                                                    Last);
         const int64_t OutputAtFirst = Output.Size() - Base;
-        while (NextEntry < 100 && SeekTableFrame(NextEntry, PlannedFrames) < Frames + Count) {
+        while (NextEntry < SeekTableEntries && SeekTableFrame(NextEntry, PlannedFrames) < Frames + Count) {
             const int64_t Index = First.Index + SeekTableFrame(NextEntry, PlannedFrames) - Frames;
             int64_t Offset = First.Offset;
             TFrameHeader Header;
@@ -197,8 +207,8 @@ public:
         Output.AppendFrom(Source.File, First.Offset, End - First.Offset);
     }
     // The seek table's positions; entries past a walk that ended early take the last.
-    const std::array<int64_t, 100>& FinishPositions() {
-        for (int Entry = NextEntry; Entry < 100; ++Entry)
+    const std::array<int64_t, SeekTableEntries>& FinishPositions() {
+        for (int Entry = NextEntry; Entry < SeekTableEntries; ++Entry)
             Positions[static_cast<size_t>(Entry)] = Entry > 0 ? Positions[static_cast<size_t>(Entry - 1)] : 0;
         return Positions;
     }
@@ -212,7 +222,7 @@ private:
             FirstBitrate = Bitrate;
         else if (Bitrate != FirstBitrate)
             Vbr = true;
-        while (NextEntry < 100 && SeekTableFrame(NextEntry, PlannedFrames) < Frames + Count)
+        while (NextEntry < SeekTableEntries && SeekTableFrame(NextEntry, PlannedFrames) < Frames + Count)
             Positions[static_cast<size_t>(NextEntry++)] = Output.Size() - Base;
         Frames += Count;
     }
@@ -222,18 +232,12 @@ private:
     int64_t Base;
     int32_t FirstBitrate = 0;
     int NextEntry = 0;
-    std::array<int64_t, 100> Positions{};
+    std::array<int64_t, SeekTableEntries> Positions{};
 };
-
-// How far before the cut's first frame the reservoir bytes it may take can lie: 511
-// bytes of data areas, and the smallest frames (24 bytes) hold at least 1 byte of data
-// area each, so 511 frames of them lie within 12.3 KB.
-constexpr int64_t ReservoirReachBytes = 16 * 1024;
 
 // Where the walk to the cut's first frame can begin: far enough before it for every
 // reservoir byte the first frames may take, at an entry of the index when the audio is
-// contiguous, else at the start of the audio. Measured in bytes, so that a split's
-// pieces each read a few kilobytes before their first frame, not hundreds.
+// contiguous, else at the start of the audio.
 int64_t WalkStart(const TLayer3CutSource& Source, const TCutPlan& Plan, int64_t& FirstIndex) {
     FirstIndex = 0;
     if (Source.Index == nullptr || !Source.Index->Contiguous()) return Source.AudioStart;
@@ -245,86 +249,116 @@ int64_t WalkStart(const TLayer3CutSource& Source, const TCutPlan& Plan, int64_t&
     return Offset;
 }
 
-} // namespace
-
-TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& Plan, TOutputFile& Output) {
-    TLayer3CutResult Result;
-    if (Plan.Empty) return Result;
-
-    int64_t IndexBase = 0;
-    std::optional<TFrameWalker> Walker;
-    Walker.emplace(Source.File, WalkStart(Source, Plan, IndexBase), Source.AudioEnd, Source.Reference);
-    const auto Next = [&](TAudioFrame& Frame) {
+// The walk over the source's frames, numbered as the analysis numbered them; it may go
+// on from a frame that the index finds.
+class TCutWalk {
+public:
+    TCutWalk(const TLayer3CutSource& Source, const TCutPlan& Plan) : Source(Source) {
+        const int64_t From = WalkStart(Source, Plan, IndexBase);
+        Walker.emplace(Source.File, From, Source.AudioEnd, Source.Reference, From == Source.AudioStart);
+    }
+    bool Next(TAudioFrame& Frame) {
         if (!Walker->Next(Frame)) return false;
         Frame.Index += IndexBase;
         return true;
-    };
+    }
+    // Goes on from frame Index at Offset.
+    void ContinueAt(int64_t Offset, int64_t Index) {
+        Walker.emplace(Source.File, Offset, Source.AudioEnd, Source.Reference, false);
+        IndexBase = Index;
+    }
+
+private:
+    const TLayer3CutSource& Source;
+    std::optional<TFrameWalker> Walker;
+    int64_t IndexBase = 0;
+};
+
+// Phase 1: the cut's first frame, and the reservoir bytes that it and the frames after
+// it take from the frames left out (as many as the source holds before it).
+struct TCutStart {
     TAudioFrame Frame;
+    THead Head;
+    TLookAhead Ahead;
+    int32_t Carried = 0; // reservoir bytes the cut carries
+    std::vector<uint8_t> Reservoir;
+};
+
+bool FindFirstFrameAndReservoir(const TLayer3CutSource& Source, const TCutPlan& Plan, TCutWalk& Walk,
+                                TCutStart& Start) {
+    TRecentFrames Recent(MaxReservoirBytes);
     bool Found = false;
-    TRecentFrames Recent(511);
-    while (Next(Frame)) {
-        if (Frame.Index >= Plan.FirstFrame) {
+    while (Walk.Next(Start.Frame)) {
+        if (Start.Frame.Index >= Plan.FirstFrame) {
             Found = true;
             break;
         }
-        Recent.Add(Frame);
+        Recent.Add(Start.Frame);
     }
-    if (!Found || Frame.Index > Plan.LastFrame) return Result;
+    if (!Found || Start.Frame.Index > Plan.LastFrame) return false;
+    Start.Head = ReadHead(Source.File, Start.Frame);
+    Start.Ahead = LookAhead(Source, Start.Frame, Plan);
+    Start.Carried = std::min(Start.Ahead.Need, Recent.DataBytes(Source.File));
+    Start.Reservoir = Recent.LastDataBytes(Source.File, Start.Carried);
+    return true;
+}
 
-    const TFrameHeader First = Frame.Header;
-    const THead FirstHead = ReadHead(Source.File, Frame);
-    const TLookAhead Ahead = LookAhead(Source, Frame, Plan);
-    const int32_t Need = Ahead.Need;
-    const int32_t Carried = std::min(Need, Recent.DataBytes(Source.File));
-    const std::vector<uint8_t> Reservoir = Recent.LastDataBytes(Source.File, Carried);
-    const uint8_t* Model = FirstHead.Bytes.data();
-    const int32_t FirstBitrateIndex = FirstHead.Bytes[2] >> 4;
-
-    // The reservoir bytes go into the first frame itself (or the first two), rebuilt to
-    // need none, when it alone reaches back that far and frames of its kind can hold them;
-    // else into a silent frame before it.
-    std::deque<TFrameBytes> Rebuilt;
-    if (Carried > 0 && Carried == Need && Need == FirstHead.MainDataBegin) {
-        for (TFrameBytes& One : RebuildFirstFrames(Source.File, Ahead, Reservoir))
-            Rebuilt.push_back(std::move(One));
-    }
-    TGainPlan Gain(Source.Gain, Plan, Source.Reference.SampleRate);
-    const bool Helper = Plan.HelperRequired || (Carried > 0 && Rebuilt.empty());
-
+// Phase 2: the lead-in. The reservoir bytes go into the first frame itself (or the first
+// two), rebuilt to need none, when it alone reaches back that far and frames of its kind
+// can hold them; else into a silent frame before it, which also leads a cut whose delay
+// would otherwise be negative. The header frame's bitrate follows the frame after it.
+struct TLeadIn {
+    std::deque<TFrameBytes> Rebuilt; // the first frames, rebuilt
+    bool Helper = false;             // a silent frame leads
     TFrameBytes HelperFrame;
-    int32_t HelperBitrateIndex = 0;
-    if (Helper) {
-        const int32_t NeedBytes = 4 + SideInfoBytes(First) + Carried;
-        HelperBitrateIndex = ChooseBitrateIndex(Model, NeedBytes, FirstBitrateIndex);
-        HelperFrame =
-            BuildSilentFrame(HeaderLike(Model, HelperBitrateIndex), Reservoir.data(), Reservoir.size());
+    std::array<uint8_t, 4> InfoHeader{};
+};
+
+TLeadIn ChooseLeadIn(const TLayer3CutSource& Source, const TCutPlan& Plan, const TCutStart& Start) {
+    TLeadIn LeadIn;
+    const TFrameHeader& First = Start.Frame.Header;
+    const uint8_t* Model = Start.Head.Bytes.data();
+    const int32_t FirstBitrateIndex = Model[2] >> 4;
+    if (Start.Carried > 0 && Start.Carried == Start.Ahead.Need &&
+        Start.Ahead.Need == Start.Head.MainDataBegin) {
+        for (TFrameBytes& One : RebuildFirstFrames(Source.File, Start.Ahead, Start.Reservoir))
+            LeadIn.Rebuilt.push_back(std::move(One));
     }
-    const int32_t LeadingBitrateIndex =
-        Helper ? HelperBitrateIndex : (Rebuilt.empty() ? FirstBitrateIndex : Rebuilt.front()[2] >> 4);
+    LeadIn.Helper = Plan.HelperRequired || (Start.Carried > 0 && LeadIn.Rebuilt.empty());
+    int32_t LeadingBitrateIndex = LeadIn.Rebuilt.empty() ? FirstBitrateIndex : LeadIn.Rebuilt.front()[2] >> 4;
+    if (LeadIn.Helper) {
+        const int32_t NeedBytes = DataAreaOffset(Model, First) + Start.Carried;
+        LeadingBitrateIndex = ChooseBitrateIndex(Model, NeedBytes, FirstBitrateIndex);
+        LeadIn.HelperFrame = BuildSilentFrame(FrameHeaderBytes(Model, LeadingBitrateIndex),
+                                              Start.Reservoir.data(), Start.Reservoir.size());
+    }
+    LeadIn.InfoHeader =
+        FrameHeaderBytes(Model, ChooseBitrateIndex(Model, InfoFrameMinBytes(First), LeadingBitrateIndex));
+    return LeadIn;
+}
 
-    // The header frame's place is kept; it is written last, when the counts are known.
-    const int32_t InfoBitrateIndex = ChooseBitrateIndex(Model, InfoFrameMinBytes(First), LeadingBitrateIndex);
-    const std::array<uint8_t, 4> InfoHeader = HeaderLike(Model, InfoBitrateIndex);
-    const std::vector<uint8_t> Placeholder(static_cast<size_t>(FrameBytesOf(InfoHeader)), 0);
-    const int64_t InfoFrameAt = Output.Size(); // after an ID3v2 tag, when one leads
-    Output.WriteAt(InfoFrameAt, Placeholder.data(), Placeholder.size());
-
-    TAudioWriter Writer(Output, Plan.AudioFrames(Helper), InfoFrameAt);
-    if (Helper) {
+// Phase 3: the body, after the lead-in: the source's frames from the first one to the
+// last, byte for byte (one run where the index finds them), but for a frame before the
+// first played one whose reservoir is in neither the cut nor the source (silence
+// instead, in the part that the delay trims) and for frames the gain changes.
+void CopyBody(const TLayer3CutSource& Source, const TCutPlan& Plan, TCutWalk& Walk, TCutStart& Start,
+              TLeadIn& LeadIn, TGainPlan& Gain, TAudioWriter& Writer, TOutputFile& Output) {
+    if (LeadIn.Helper) {
         TFrameHeader HelperHeader;
-        DecodeFrameHeader(HelperFrame.data(), HelperHeader);
-        Writer.WriteOwn(HelperFrame, HelperHeader.Bitrate);
+        DecodeFrameHeader(LeadIn.HelperFrame.data(), HelperHeader);
+        Writer.WriteOwn(LeadIn.HelperFrame, HelperHeader.Bitrate);
     }
+    TAudioFrame& Frame = Start.Frame;
     int64_t DataSince = 0; // bytes of data area written after the helper's
     do {
         if (Frame.Index > Plan.LastFrame) break;
-        if (!Rebuilt.empty()) {
+        if (!LeadIn.Rebuilt.empty()) {
             // This frame rebuilt, with the reservoir bytes in it.
             TFrameHeader Header;
-            DecodeFrameHeader(Rebuilt.front().data(), Header);
-            Gain.Apply(Rebuilt.front().data(), Rebuilt.front().size(), Header, Frame.Index);
-            Writer.WriteOwn(Rebuilt.front(), Header.Bitrate);
-            Rebuilt.pop_front();
+            DecodeFrameHeader(LeadIn.Rebuilt.front().data(), Header);
+            Gain.Apply(LeadIn.Rebuilt.front().data(), LeadIn.Rebuilt.front().size(), Header, Frame.Index);
+            Writer.WriteOwn(LeadIn.Rebuilt.front(), Header.Bitrate);
+            LeadIn.Rebuilt.pop_front();
             DataSince += ReadHead(Source.File, Frame).DataBytes;
             continue;
         }
@@ -344,8 +378,7 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
                                                                     RunLast + 1, AfterOffset, AfterHeader))) {
                 Writer.CopyIndexed(Source, Frame, RunLast, LastOffset + LastHeader.FrameBytes);
                 if (RunLast == Plan.LastFrame) break;
-                Walker.emplace(Source.File, AfterOffset, Source.AudioEnd, Source.Reference);
-                IndexBase = RunLast + 1;
+                Walk.ContinueAt(AfterOffset, RunLast + 1);
                 continue;
             }
         }
@@ -354,26 +387,34 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
             continue;
         }
         const THead Head = ReadHead(Source.File, Frame);
-        if (Frame.Index < Plan.FirstPlayedFrame && Head.MainDataBegin > Carried + DataSince) {
+        if (Frame.Index < Plan.FirstPlayedFrame && Head.MainDataBegin > Start.Carried + DataSince) {
             // Its reservoir is in neither the cut nor the source: silence instead, in
             // the part that the delay trims. Its data area stays, for the frames after.
             std::vector<uint8_t> Bytes(static_cast<size_t>(Frame.Bytes));
             if (Source.File.ReadAt(Frame.Offset, Bytes.data(), Bytes.size()) < Bytes.size())
                 throw EReadError();
             const size_t DataOffset = static_cast<size_t>(Head.DataOffset);
-            Writer.WriteOwn(BuildSilentFrame(WithoutCrc(Bytes.data()), Bytes.data() + DataOffset,
-                                             Bytes.size() - DataOffset),
-                            Frame.Header.Bitrate);
+            Writer.WriteOwn(
+                BuildSilentFrame(FrameHeaderBytes(Bytes.data(), Bytes[2] >> 4, (Bytes[2] & 2) != 0),
+                                 Bytes.data() + DataOffset, Bytes.size() - DataOffset),
+                Frame.Header.Bitrate);
         } else if (!Gain.Unchanged(Frame.Index)) {
             Writer.CopyChanged(Source.File, Frame, Gain);
         } else {
             Writer.CopySource(Source.File, Frame);
         }
         DataSince += Head.DataBytes;
-    } while (Next(Frame));
+    } while (Walk.Next(Frame));
     Output.Flush();
+}
 
-    const int32_t Delay = Plan.EncoderDelay(Helper);
+// Phase 4: the header frame, written over the place kept for it at InfoFrameAt once the
+// counts are known.
+TLayer3CutResult FinishHeaderFrame(const TLayer3CutSource& Source, const TCutPlan& Plan,
+                                   const TLeadIn& LeadIn, TAudioWriter& Writer, TOutputFile& Output,
+                                   int64_t InfoFrameAt) {
+    TLayer3CutResult Result;
+    const int32_t Delay = Plan.EncoderDelay(LeadIn.Helper);
     const int64_t Spf = Plan.SamplesPerFrame;
     Result.Samples =
         std::min(Plan.EndSample - Plan.StartSample, Writer.Frames * Spf - Delay - DecoderDelaySamples);
@@ -389,8 +430,30 @@ TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& 
     Content.SourceLame = Source.LameExtension;
     Content.EncoderDelay = Delay;
     Content.EncoderPadding = static_cast<int32_t>(Writer.Frames * Spf - Delay - Result.Samples);
-    const TFrameBytes Info = BuildInfoFrame(InfoHeader, Content);
+    const TFrameBytes Info = BuildInfoFrame(LeadIn.InfoHeader, Content);
     Output.WriteAt(InfoFrameAt, Info.data(), Info.size());
+    return Result;
+}
+
+} // namespace
+
+TLayer3CutResult WriteLayer3Cut(const TLayer3CutSource& Source, const TCutPlan& Plan, TOutputFile& Output) {
+    if (Plan.Empty) return {};
+    TCutWalk Walk(Source, Plan);
+    TCutStart Start;
+    if (!FindFirstFrameAndReservoir(Source, Plan, Walk, Start)) return {};
+    TLeadIn LeadIn = ChooseLeadIn(Source, Plan, Start);
+
+    // The header frame's place is kept (after an ID3v2 tag, when one leads); it is
+    // written last.
+    const std::vector<uint8_t> Placeholder(static_cast<size_t>(FrameBytesOf(LeadIn.InfoHeader)), 0);
+    const int64_t InfoFrameAt = Output.Size();
+    Output.WriteAt(InfoFrameAt, Placeholder.data(), Placeholder.size());
+    TGainPlan Gain(Source.Gain, Plan, Source.Reference.SampleRate);
+    TAudioWriter Writer(Output, Plan.AudioFrames(LeadIn.Helper), InfoFrameAt);
+    CopyBody(Source, Plan, Walk, Start, LeadIn, Gain, Writer, Output);
+
+    TLayer3CutResult Result = FinishHeaderFrame(Source, Plan, LeadIn, Writer, Output, InfoFrameAt);
     Result.Gain = Gain.Report();
     return Result;
 }
@@ -409,7 +472,7 @@ TCutPlan PlanLayer3Cut(const TMp3DataInfo& Info, const TFrameHeader& Reference, 
 }
 
 TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, const TFrameHeader& Reference,
-                                const TFrameIndex* Index, int64_t StartMs, int64_t EndMs, TOutputFile& Output,
+                                const TFrameIndex* Index, const TCutPlan& Plan, TOutputFile& Output,
                                 const TGainSettings& Gain) {
     TLayer3CutSource Source{File, Info.AudioStart, Info.AudioEnd, Reference};
     Source.Gain = Gain;
@@ -421,8 +484,11 @@ TLayer3CutResult WriteLayer3Cut(TSourceFile& File, const TMp3DataInfo& Info, con
     std::array<uint8_t, LameExtensionBytes> Lame{};
     if (Info.Xing && ReadXingHeader(File, Info.AudioStart, Reference, Xing) && Xing.HasLame &&
         File.ReadAt(Info.AudioStart + Xing.LameOffset, Lame.data(), Lame.size()) == Lame.size()) {
+        // GStreamer applies the delay and padding after "LAME" only: another encoder's
+        // string (ffmpeg's "Lavc...") gives way to ours, its settings stay.
+        if (!Xing.LameEncoder) std::copy_n(DefaultEncoder, 9, Lame.begin());
         Source.LameExtension = Lame.data();
         Source.Quality = Xing.Quality;
     }
-    return WriteLayer3Cut(Source, PlanLayer3Cut(Info, Reference, StartMs, EndMs), Output);
+    return WriteLayer3Cut(Source, Plan, Output);
 }

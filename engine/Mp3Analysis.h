@@ -18,8 +18,8 @@ class TOutputFile;
 
 // One save: the marks, the output and its tag, and how the output is put in place.
 struct TSaveRequest {
-    int32_t StartMs = 0;
-    int32_t EndMs = 0;
+    int64_t StartMs = 0;
+    int64_t EndMs = 0; // at or past the length: to the end of the audio
     std::string OutFileName;
     TID3v1Tag Tag{};     // written when its Header is "TAG"
     bool Replace = true; // an existing file of that name is replaced (else refused)
@@ -61,19 +61,31 @@ public:
     void LoadFile(const std::string& FileName);
     // Writes the marked audio; every failure of the files comes back as a typed error, none
     // is thrown for their sake (EGainRefused still is, for fades the stream cannot have).
-    // The temporary output is gone whatever happens.
+    // Marks that hold no audio are refused (NothingToWrite) before any file is made. The
+    // temporary output is gone whatever happens. An end mark at or past the length takes
+    // the audio to its end.
     TSaveResult Save(const TSaveRequest& Request);
     // Whether OutFileName can take a save's output, checked before any work: not the
     // source, not a folder, device or pipe, not an existing file unless Replace.
     TSaveError CheckOutput(const std::string& OutFileName, bool Replace) const;
-    // Save in the long-standing form: false when there is no source, it has gone, or the
-    // output cannot be made; a read or write failure during the copy is thrown
-    // (EReadError, EWriteError), and a source that cannot be opened (EFOpenError).
+    // Save in the long-standing form: false when there is no source, it has gone, the
+    // marks hold no audio or the output cannot be made (LastSaveFailure tells which); a
+    // read or write failure during the copy is thrown (EReadError, EWriteError), and a
+    // source that cannot be opened (EFOpenError). Marks in 32 bits, as the window's
+    // position bar holds them: an end mark of INT32_MAX, the most they say, takes the
+    // audio to its end, however long it is.
     bool SaveSegment(int32_t StartMs, int32_t EndMs, const std::string& OutFileName, TID3v1Tag Tag,
                      int64_t& TotalBytes, int64_t& TotalMs);
+    // Marks in 64 bits: an end mark at or past the length takes the audio to its end.
+    bool SaveSegment(int64_t StartMs, int64_t EndMs, const std::string& OutFileName, TID3v1Tag Tag,
+                     int64_t& TotalBytes, int64_t& TotalMs);
+    // Why the last Save or SaveSegment failed; None after one that saved.
+    TSaveFailure LastSaveFailure() const { return SaveFailure; }
 
-    // How far a player's clock runs behind the timeline, in ms: GStreamer takes a LAME
-    // header's delay off whatever its frame count, the timeline only when the count holds.
+    // How far a player's clock runs behind the timeline, in ms (ahead when negative):
+    // GStreamer takes a LAME header's delay off whatever its frame count, the timeline
+    // only when the count holds; the timeline takes an ffmpeg header's delay off too,
+    // GStreamer does not.
     int64_t PlayerLagMs() const { return PlayerLag; }
 
     // The loudness of each Layer III frame, collected by the analysis' walk (empty for
@@ -89,14 +101,21 @@ private:
     // The walk over the audio: frame count, bitrates, the LAME header and the length.
     void CountFrames(TSourceFile& Source);
     // The audio frames [FirstFrame, EndFrame) that a cut of whole frames takes.
-    void WholeFramesOf(int32_t StartMs, int32_t EndMs, int64_t& FirstFrame, int64_t& EndFrame) const;
+    void WholeFramesOf(int64_t StartMs, int64_t EndMs, int64_t& FirstFrame, int64_t& EndFrame) const;
+    // The first audio frame that starts at or after timeline millisecond Ms.
+    int64_t FirstFrameFrom(int64_t Ms) const;
     // Writes the kept ID3v2 tag for a cut of Span at the start of Output; sets SaveNote.
     void WriteID3v2(TOutputFile& Output, const TID3v2CutSpan& Span);
-    // The copy of Save, into an output already created; throws EReadError, EWriteError.
-    void WriteSegment(TSourceFile& Source, const TSaveRequest& Request, TOutputFile& Output,
-                      TSaveResult& Result);
+    // The copy of Save: creates Output once the marks are known to hold audio, and fills
+    // it; returns why it wrote nothing (NothingToWrite, or what creating it gave). Throws
+    // EReadError, EWriteError.
+    TSaveError WriteSegment(TSourceFile& Source, const TSaveRequest& Request, TOutputFile& Output,
+                            TSaveResult& Result);
+    // Creates Output as Request asks: a temporary file beside the output, or one for a stream.
+    static TSaveError CreateOutput(const TSaveRequest& Request, TOutputFile& Output);
 
     int64_t PlayerLag = 0;
+    TSaveFailure SaveFailure = TSaveFailure::None;
     // The analysed file's frames, kept by the analysis' walk so that a cut need not
     // walk them again.
     TFrameIndex Frames;

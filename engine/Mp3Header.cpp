@@ -43,15 +43,15 @@ bool DecodeFields(const uint8_t* Bytes, bool FreeFormat, TFrameHeader& Header) {
     int SampleRateRow = 0; // sample-rate row
     switch (VersionCode) {
     case 3:
-        Header.Version = 1.0;
+        Header.Version = TMpegVersion::Mpeg1;
         break;
     case 2:
-        Header.Version = 2.0;
+        Header.Version = TMpegVersion::Mpeg2;
         TableRow = 1;
         SampleRateRow = 1;
         break;
     default:
-        Header.Version = 2.5;
+        Header.Version = TMpegVersion::Mpeg25;
         TableRow = 1;
         SampleRateRow = 2;
         break;
@@ -68,7 +68,7 @@ bool DecodeFields(const uint8_t* Bytes, bool FreeFormat, TFrameHeader& Header) {
     Header.SamplesPerFrame = SamplesPerFrameTable[TableRow][Header.Layer - 1];
     Header.FrameBytes = 0;
     Header.FrameMs = Header.SamplesPerFrame * 1000.0 / Header.SampleRate;
-    if (Header.Version == 1.0)
+    if (Header.Version == TMpegVersion::Mpeg1)
         Header.InfoTagOffset = Header.Mono ? 21 : 36;
     else
         Header.InfoTagOffset = Header.Mono ? 13 : 21;
@@ -76,12 +76,13 @@ bool DecodeFields(const uint8_t* Bytes, bool FreeFormat, TFrameHeader& Header) {
 }
 
 int32_t TableFrameBytes(const TFrameHeader& Header) {
+    // Bytes = SamplesPerFrame / 8 * bitrate / sample rate, in integers (kbit/s: * 1000).
+    const int64_t BitsPerSecond = int64_t{Header.Bitrate} * 1000;
     if (Header.Layer == 1) {
         // Layer I frames are built of 4-byte slots, and so is their padding.
-        return (static_cast<int32_t>(12.0 * Header.Bitrate * 1000.0 / Header.SampleRate) + Header.Padding) *
-               4;
+        return static_cast<int32_t>((12 * BitsPerSecond / Header.SampleRate + Header.Padding) * 4);
     }
-    return static_cast<int32_t>(Header.SamplesPerFrame / 8.0 * Header.Bitrate * 1000.0 / Header.SampleRate) +
+    return static_cast<int32_t>(Header.SamplesPerFrame * BitsPerSecond / 8 / Header.SampleRate) +
            Header.Padding;
 }
 
@@ -122,15 +123,34 @@ void SetFreeFormatLength(TFrameHeader& Header, int32_t UnpaddedBytes) {
         static_cast<int32_t>((int64_t{UnpaddedBytes} * 8 * Header.SampleRate + FrameUnits / 2) / FrameUnits);
 }
 
-bool IsInfoTagMarker(const uint8_t* BytesAt36, const uint8_t* BytesAtInfoOffset) {
-    const auto Is = [](const uint8_t* Bytes, const char* Marker) {
-        return Bytes != nullptr && std::memcmp(Bytes, Marker, 4) == 0;
+TFrameMarker FindFrameMarker(const uint8_t* Frame, size_t Bytes, const TFrameHeader& Header) {
+    const auto At = [&](int32_t Offset, const char* Marker) {
+        return static_cast<size_t>(Offset) + 4 <= Bytes && std::memcmp(Frame + Offset, Marker, 4) == 0;
     };
-    return Is(BytesAt36, "Xing") || Is(BytesAt36, "Info") || Is(BytesAt36, "VBRI") ||
-           Is(BytesAtInfoOffset, "Xing") || Is(BytesAtInfoOffset, "Info");
+    for (const int32_t Offset : {Header.InfoTagOffset, 36}) {
+        if (At(Offset, "Xing")) return {TMarkerKind::Xing, Offset};
+        if (At(Offset, "Info")) return {TMarkerKind::Info, Offset};
+    }
+    if (At(36, "VBRI")) return {TMarkerKind::Vbri, 36};
+    return {};
 }
 
-int32_t SynchsafeSize(const uint8_t* SizeBytes) {
-    return ((SizeBytes[0] & 0x7F) << 21) | ((SizeBytes[1] & 0x7F) << 14) | ((SizeBytes[2] & 0x7F) << 7) |
-           (SizeBytes[3] & 0x7F);
+int64_t ID3v2TagBytes(const uint8_t* Head) {
+    if (std::memcmp(Head, "ID3", 3) != 0 || Head[3] == 0xFF || Head[4] == 0xFF) return 0;
+    const int64_t Size =
+        ((Head[6] & 0x7F) << 21) | ((Head[7] & 0x7F) << 14) | ((Head[8] & 0x7F) << 7) | (Head[9] & 0x7F);
+    const bool Footer = (Head[5] & 0x10) != 0;
+    return 10 + Size + (Footer ? 10 : 0);
+}
+
+double VersionNumber(TMpegVersion Version) {
+    switch (Version) {
+    case TMpegVersion::Mpeg1:
+        return 1.0;
+    case TMpegVersion::Mpeg2:
+        return 2.0;
+    case TMpegVersion::Mpeg25:
+        return 2.5;
+    }
+    return 0.0;
 }

@@ -3,6 +3,7 @@
 // header into its facts, its length in bytes and its duration.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // kbit/s by version row (0: MPEG-1, 1: MPEG-2 and 2.5), layer 1..3 (index 0..2) and
@@ -13,10 +14,15 @@ extern const std::array<std::array<int32_t, 3>, 3> SampleRateTable;
 // Samples per frame by version row (0: MPEG-1, 1: MPEG-2 and 2.5) and layer 1..3.
 extern const std::array<std::array<int32_t, 3>, 2> SamplesPerFrameTable;
 
+// The MPEG version of a frame. The analysis shows it as a number (VersionNumber).
+enum class TMpegVersion { Mpeg1, Mpeg2, Mpeg25 };
+// 1.0, 2.0 or 2.5.
+double VersionNumber(TMpegVersion Version);
+
 struct TFrameHeader {
-    double Version = 0.0; // 1.0, 2.0 or 2.5
-    int32_t Layer = 0;    // 1, 2 or 3
-    int32_t Bitrate = 0;  // kbit/s
+    TMpegVersion Version = TMpegVersion::Mpeg1;
+    int32_t Layer = 0;   // 1, 2 or 3
+    int32_t Bitrate = 0; // kbit/s
     int32_t SampleRate = 0;
     int32_t Padding = 0;
     bool Mono = false;
@@ -52,10 +58,21 @@ bool DecodeFreeFormatHeader(const uint8_t* Bytes, TFrameHeader& Header);
 // length stands for.
 void SetFreeFormatLength(TFrameHeader& Header, int32_t UnpaddedBytes);
 
-// True when the bytes at offset 36 of a frame are "Xing", "Info" or "VBRI", or the bytes
-// at the frame's own info-tag offset are "Xing" or "Info". Null pointers stand for
-// bytes past the end of the file (no marker there).
-bool IsInfoTagMarker(const uint8_t* BytesAt36, const uint8_t* BytesAtInfoOffset);
+// The marker of a header frame: "Xing" (its frames differ in bitrate) or "Info" at the
+// frame's info-tag offset, or Fraunhofer's "VBRI" at byte 36. Some encoders put "Xing"
+// or "Info" at byte 36 whatever the side information's size: taken there too.
+enum class TMarkerKind { None, Xing, Info, Vbri };
+struct TFrameMarker {
+    TMarkerKind Kind = TMarkerKind::None;
+    int32_t Offset = 0; // from the frame's first byte
+};
+// Bytes from a frame's start that hold any marker.
+inline constexpr size_t MarkerSearchBytes = 40;
+// The marker of the frame whose first Bytes bytes (its length, or fewer where the file
+// ends first) are at Frame. A marker cut short is none.
+TFrameMarker FindFrameMarker(const uint8_t* Frame, size_t Bytes, const TFrameHeader& Header);
 
-// The 28-bit synchsafe size of an ID3v2 tag from its 4 size bytes.
-int32_t SynchsafeSize(const uint8_t* SizeBytes);
+// The length of the ID3v2 tag whose 10-byte header is at Head, its header and a flagged
+// footer included; 0 when the bytes are no ID3v2 header ("ID3", then version and
+// revision bytes below 0xFF). The size is synchsafe: 7 bits of each of its 4 bytes.
+int64_t ID3v2TagBytes(const uint8_t* Head);

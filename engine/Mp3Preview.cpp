@@ -25,7 +25,7 @@ bool TMp3Preview::PlayRange(int64_t FromMs, int64_t ToMs) {
     Player->SetAudioStart(Info.AudioStart);
     Player->Open();
     const int64_t LagMs = Analysis.PlayerLagMs();
-    if (LagMs > 0) {
+    if (LagMs != 0) {
         FromMs = std::max<int64_t>(FromMs - LagMs, 0);
         ToMs = std::max<int64_t>(ToMs - LagMs, 0);
     }
@@ -44,7 +44,7 @@ void TMp3Preview::Stop() {
 
 int64_t TMp3Preview::Position() {
     if (Player->Mode() != TPlayerMode::Playing) return -1;
-    return Player->Position() + Analysis.PlayerLagMs();
+    return std::max<int64_t>(Player->Position() + Analysis.PlayerLagMs(), 0);
 }
 
 bool TMp3Preview::IsStopped() {

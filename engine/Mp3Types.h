@@ -40,6 +40,11 @@ struct TMp3DataInfo {
     // delay and the decoder's own with a LAME header, else 0. Frame k begins on the
     // timeline at k * SamplesPerFrame - LeadSamples.
     int64_t LeadSamples = 0;
+    // Where the stream changes format (another sample rate, MPEG version or layer: two
+    // files joined), in ms on the timeline: the audio counted above ends there, and
+    // only the part before it can be cut. -1 when it does not change.
+    int64_t FormatChangeMs = -1;
+    int32_t FormatChangeSampleRate = 0; // the sample rate after the change
 };
 
 // Samples that an MPEG audio decoder puts out before the encoder's first sample (the

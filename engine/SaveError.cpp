@@ -45,8 +45,8 @@ std::string TSaveError::Text() const {
     case TSaveFailure::CommitFailed:
         Reason = "the finished file could not take its name";
         break;
-    case TSaveFailure::EmptySelection:
-        Reason = "nothing to write: the marks hold no audio";
+    case TSaveFailure::NothingToWrite:
+        Reason = "nothing to write: no audio lies between the marks";
         break;
     }
     const std::string System = SystemText();

@@ -17,7 +17,7 @@ enum class TSaveFailure {
     ReadFailed,       // reading the source failed, or it ended early (changed meanwhile)
     WriteFailed,      // writing the output failed (disk full, quota, an I/O error)
     CommitFailed,     // the finished output could not take its name
-    EmptySelection,   // the marks hold no audio: nothing to write
+    NothingToWrite,   // no audio lies between the marks: nothing is written
 };
 
 struct TSaveError {

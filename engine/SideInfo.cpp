@@ -24,7 +24,7 @@ private:
 } // namespace
 
 int32_t SideInfoBytes(const TFrameHeader& Header) {
-    if (Header.Version == 1.0) return Header.Mono ? 17 : 32;
+    if (Header.Version == TMpegVersion::Mpeg1) return Header.Mono ? 17 : 32;
     return Header.Mono ? 9 : 17;
 }
 
@@ -32,29 +32,33 @@ bool HasCrc(const uint8_t* FrameHead) {
     return (FrameHead[1] & 1) == 0;
 }
 
+int32_t SideInfoOffset(const uint8_t* FrameHead) {
+    return HasCrc(FrameHead) ? 6 : 4;
+}
+
 int32_t DataAreaOffset(const uint8_t* FrameHead, const TFrameHeader& Header) {
-    return 4 + (HasCrc(FrameHead) ? 2 : 0) + SideInfoBytes(Header);
+    return SideInfoOffset(FrameHead) + SideInfoBytes(Header);
 }
 
 int32_t MainDataBegin(const uint8_t* FrameHead, const TFrameHeader& Header) {
-    const uint8_t* Side = FrameHead + 4 + (HasCrc(FrameHead) ? 2 : 0);
-    if (Header.Version == 1.0) return (Side[0] << 1) | (Side[1] >> 7);
+    const uint8_t* Side = FrameHead + SideInfoOffset(FrameHead);
+    if (Header.Version == TMpegVersion::Mpeg1) return (Side[0] << 1) | (Side[1] >> 7);
     return Side[0];
 }
 
 int32_t MaxMainDataBegin(const TFrameHeader& Header) {
-    return Header.Version == 1.0 ? 511 : 255;
+    return Header.Version == TMpegVersion::Mpeg1 ? 511 : 255;
 }
 
 int32_t GranulesPerFrame(const TFrameHeader& Header) {
-    return Header.Version == 1.0 ? 2 : 1;
+    return Header.Version == TMpegVersion::Mpeg1 ? 2 : 1;
 }
 
 int32_t MainDataBytes(const uint8_t* FrameHead, const TFrameHeader& Header) {
-    TBitReader Side(FrameHead + 4 + (HasCrc(FrameHead) ? 2 : 0));
+    TBitReader Side(FrameHead + SideInfoOffset(FrameHead));
     const int Channels = Header.Mono ? 1 : 2;
     int64_t Bits = 0;
-    if (Header.Version == 1.0) {
+    if (Header.Version == TMpegVersion::Mpeg1) {
         // main_data_begin, private bits, scfsi; then 59 bits per granule and channel.
         Side.Skip(9 + (Header.Mono ? 5 : 3) + 4 * Channels);
         for (int Granule = 0; Granule < 2 * Channels; ++Granule) {
@@ -73,7 +77,7 @@ int32_t MainDataBytes(const uint8_t* FrameHead, const TFrameHeader& Header) {
 }
 
 void SetMainDataBegin(uint8_t* Side, const TFrameHeader& Header, int32_t Value) {
-    if (Header.Version == 1.0) {
+    if (Header.Version == TMpegVersion::Mpeg1) {
         Side[0] = static_cast<uint8_t>(Value >> 1);
         Side[1] = static_cast<uint8_t>((Side[1] & 0x7F) | ((Value & 1) << 7)); // the 9th bit
     } else {
@@ -98,7 +102,7 @@ uint32_t BitsAt(const uint8_t* Bytes, int Bit, int Count) {
 TGranules ReadGranules(const uint8_t* Side, const TFrameHeader& Header) {
     TGranules Result;
     Result.Channels = Header.Mono ? 1 : 2;
-    const bool Mpeg1 = Header.Version == 1.0;
+    const bool Mpeg1 = Header.Version == TMpegVersion::Mpeg1;
     // main_data_begin and the private bits, then in MPEG-1 the channels' scfsi; each
     // granule and channel then takes 59 bits (MPEG-1) or 63 (its scalefac_compress has 9
     // bits, and it has no preflag).

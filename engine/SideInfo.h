@@ -15,6 +15,9 @@ int32_t SideInfoBytes(const TFrameHeader& Header);
 // Whether the frame carries a 16-bit CRC after its header (protection bit 0).
 bool HasCrc(const uint8_t* FrameHead);
 
+// Offset of the side information from the frame's first byte: after the header and the CRC.
+int32_t SideInfoOffset(const uint8_t* FrameHead);
+
 // Offset of the frame's data area from the frame's first byte: header, CRC, side info.
 int32_t DataAreaOffset(const uint8_t* FrameHead, const TFrameHeader& Header);
 

@@ -1,9 +1,12 @@
 // Feeds arbitrary bytes to LoadFile and SaveSegment as a file on disk. The first two
-// bytes also choose the start of the cut. Besides crashes, it checks that the output
-// holds exactly the frames counted plus the tag. The fuzz build reads sources through a
-// small window (see engine/CMakeLists.txt), so that inputs of a few kilobytes already
-// make the walker refill it at every kind of place.
+// bytes also choose the start of the cut. Besides crashes, it checks that a save either
+// writes exactly the bytes it counts plus the tag or, with no audio between the marks,
+// nothing; and that the cut analysed in turn is audio, a sample-exact Layer III cut with
+// a header frame whose counts hold and give the length the save reported. The fuzz build reads sources
+// through a small window (see engine/CMakeLists.txt), so that inputs of a few kilobytes already make the
+// walker refill it at every kind of place.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 
 #include "FileStreams.h"
 #include "Mp3Analysis.h"
+#include "Mp3Header.h"
 
 namespace {
 
@@ -45,22 +49,45 @@ void WriteInput(const std::string& FileName, const uint8_t* Data, size_t Size) {
     std::fclose(File);
 }
 
+// SampleExact: the source is Layer III with a bitrate in its headers, so the cut is
+// sample-exact and leads with a header frame of its own (after the ID3v2 tag it keeps).
 void CheckCut(TMp3Analysis& Engine, int32_t StartMs, int32_t EndMs, const TID3v1Tag& Tag,
-              const std::string& Out) {
+              const std::string& Out, bool SampleExact) {
     int64_t TotalBytes = -1;
     int64_t TotalMs = -1;
-    // A frame cut short is left out, so no error may come from a file that is all there.
+    // A frame cut short is left out, so no error may come from a file that is all there;
+    // a valid source saves unless no audio lies between the marks, and then writes nothing.
     if (!Engine.SaveSegment(StartMs, EndMs, Out, Tag, TotalBytes, TotalMs)) {
-        if (Engine.Info.Valid) std::abort(); // the source is there and the output can be created
+        if (Engine.Info.Valid && Engine.LastSaveFailure() != TSaveFailure::NothingToWrite) std::abort();
+        if (std::filesystem::exists(Out)) std::abort();
         return;
     }
+    const TMp3DataInfo& Info = Engine.Info;
+    if (Info.AudioStart < 0 || Info.AudioEnd > Info.FileSize || Info.AudioStart > Info.AudioEnd) std::abort();
+    if (TotalBytes <= 0 || TotalMs < 0 || Info.TotalSamples < 0) std::abort();
+    // The frames, the source's ID3v2 tag before them when it is kept, the ID3v1 tag after.
     const auto OutBytes = static_cast<int64_t>(std::filesystem::file_size(Out));
     const bool Tagged = Tag.Header[0] == 'T';
-    if (OutBytes != TotalBytes + (Tagged ? 128 : 0)) std::abort();
-    // Only bytes of the audio are copied, and the timeline holds them.
-    const TMp3DataInfo& Info = Engine.Info;
-    if (TotalBytes > Info.AudioEnd - Info.AudioStart || TotalMs < 0 || Info.TotalSamples < 0) std::abort();
-    if (Info.AudioStart < 0 || Info.AudioEnd > Info.FileSize || Info.AudioStart > Info.AudioEnd) std::abort();
+    uint8_t Head[10] = {};
+    if (std::FILE* File = std::fopen(Out.c_str(), "rb")) {
+        if (std::fread(Head, 1, sizeof Head, File) < sizeof Head) std::fill(Head, Head + sizeof Head, 0);
+        std::fclose(File);
+    }
+    if (OutBytes != ID3v2TagBytes(Head) + TotalBytes + (Tagged ? 128 : 0)) std::abort();
+
+    // A sample-exact Layer III cut, analysed in turn: a header frame whose counts hold
+    // and give the length the save reported, as long as the analysis finds its audio
+    // ending where its frames do (audio bytes at the end may read as a tag footer).
+    // A free-format cut is left out: a free-format frame alone is no stream.
+    if (SampleExact) {
+        TMp3Analysis Reopened;
+        Reopened.LoadFile(Out);
+        if (!Reopened.Info.Valid) std::abort();
+        if (Reopened.Info.AudioEnd == OutBytes - (Tagged ? 128 : 0) &&
+            (!Reopened.Info.LameHeader || Reopened.Info.Length != TotalMs))
+            std::abort();
+    }
+    std::filesystem::remove(Out);
 }
 
 } // namespace
@@ -79,8 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Tag.Header[2] = 'G';
     Tag.Track = 3;
     Tag.Genre = 7;
+    const TMp3DataInfo& Info = Engine.Info;
+    const bool SampleExact = Info.Valid && Info.Layer == 3 &&
+                             static_cast<size_t>(Info.AudioStart) + 2 < Size &&
+                             (Data[Info.AudioStart + 2] >> 4) != 0;
     const int32_t StartMs = Size >= 2 ? (Data[0] << 8 | Data[1]) % 500 : 0;
-    CheckCut(Engine, StartMs, INT32_MAX, Tag, Out);
-    CheckCut(Engine, 0, StartMs, TID3v1Tag{}, Out);
+    CheckCut(Engine, StartMs, INT32_MAX, Tag, Out, SampleExact);
+    CheckCut(Engine, 0, StartMs, TID3v1Tag{}, Out, SampleExact);
     return 0;
 }

@@ -18,11 +18,12 @@ extern uint8_t LangIndex;
 // The message texts of the current language, one per key of the section "Messages".
 struct TMessages {
     QString Ms_Opening, Ms_Waiting, Ms_Error, Ms_Unknow, Ms_Mono, Ms_Stereo, Ms_Info, Ms_NotMP3,
-        Ms_NotSaveName, Ms_NotSave;
+        Ms_NotSaveName, Ms_NotSave, Ms_NothingToSave, Ms_FormatChange;
     // A preview finds no audio output to play to.
     QString Ms_NoAudio;
-    // Why a save failed, shown under Ms_NotSave with the file's name and the system's reason.
-    QString Ms_SaveSourceUnread, Ms_SaveNotCreated, Ms_SaveNotWritten, Ms_SaveNothingMarked;
+    // Why a save failed, shown under Ms_NotSave with the file's name and the system's reason
+    // (marks that hold no audio are told by Ms_NothingToSave alone).
+    QString Ms_SaveSourceUnread, Ms_SaveNotCreated, Ms_SaveNotWritten;
 };
 
 // ---- Language files ----

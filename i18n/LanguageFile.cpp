@@ -47,7 +47,8 @@ void LoadMessages(const QString& Path, TMessages& Messages) {
     Messages.Ms_SaveSourceUnread = Read("Ms_SaveSourceUnread");
     Messages.Ms_SaveNotCreated = Read("Ms_SaveNotCreated");
     Messages.Ms_SaveNotWritten = Read("Ms_SaveNotWritten");
-    Messages.Ms_SaveNothingMarked = Read("Ms_SaveNothingMarked");
+    Messages.Ms_NothingToSave = Read("Ms_NothingToSave");
+    Messages.Ms_FormatChange = Read("Ms_FormatChange");
 }
 
 namespace {

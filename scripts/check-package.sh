@@ -47,7 +47,7 @@ dpkg-deb --field "$deb" Package Version Architecture Depends
 dpkg-deb -x "$deb" "$work/root"
 desktop-file-validate "$work/root/usr/share/applications/clipvane.desktop"
 # Debian's own rules for a package: no errors (warnings are shown).
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 [ -f "$work/root/usr/share/doc/clipvane/copyright" ] || fail "no copyright file"
 [ -f "$work/root/usr/share/doc/clipvane/changelog.gz" ] || fail "no changelog"
 appstreamcli validate --no-net "$work/root/usr/share/metainfo/org.example.clipvane.metainfo.xml"

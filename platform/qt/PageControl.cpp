@@ -3,6 +3,8 @@
 #include "Colors.h"
 #include "FlatFrame.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -107,12 +109,31 @@ QRect TPageControl::PageRect() const {
     return QRect(TabStripWidth + 2, 2, qMax(0, width() - TabStripWidth - 4), qMax(0, height() - 4));
 }
 
+QString TPageControl::TabText(int Index) const {
+    const TTabSheet* Sheet = Page(Index);
+    if (Sheet == nullptr || !Sheet->TabVisible()) return QString();
+    QString Text = Sheet->Caption();
+    Text.remove(QLatin1Char('&'));
+    return Text;
+}
+
 int TPageControl::TabLength(int Index) const {
     const TTabSheet* Sheet = Page(Index);
     if (Sheet == nullptr || !Sheet->TabVisible()) return 0;
-    QString Text = Sheet->Caption();
-    Text.remove(QLatin1Char('&'));
-    return fontMetrics().horizontalAdvance(Text) + 2 * TabTextPadding;
+    // The padding shrinks when the captions would run past the strip's end; when even
+    // the bare captions do not fit, the tabs share the strip and their captions are
+    // elided.
+    int Visible = 0;
+    int TextsWidth = 0;
+    for (int I = 0; I < PageCount(); ++I) {
+        if (!Page(I)->TabVisible()) continue;
+        ++Visible;
+        TextsWidth += fontMetrics().horizontalAdvance(TabText(I));
+    }
+    const int Room = height() - FirstTabOffset;
+    const int Padding = std::clamp((Room - TextsWidth) / (2 * Visible), 0, TabTextPadding);
+    const int Length = fontMetrics().horizontalAdvance(TabText(Index)) + 2 * Padding;
+    return TextsWidth <= Room ? Length : Room / Visible;
 }
 
 QRect TPageControl::TabRect(int Index) const {
@@ -193,9 +214,8 @@ void TPageControl::PaintTab(QPainter& Painter, int Index) const {
     }
 
     // The caption, written upwards and centred along the tab.
-    QString Text = Page(Index)->Caption();
-    Text.remove(QLatin1Char('&'));
     const QFontMetrics Metrics(font());
+    const QString Text = Metrics.elidedText(TabText(Index), Qt::ElideRight, Tab.height() - 4);
     const int TextWidth = Metrics.horizontalAdvance(Text);
     const int Baseline = (Active ? 0 : 1) + (TabStripWidth - Metrics.height()) / 2 + Metrics.ascent() + 1;
     Painter.save();

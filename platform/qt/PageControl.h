@@ -92,6 +92,7 @@ private:
     void LayoutPages();
     int TabAt(const QPoint& Point) const;
     int TabLength(int Index) const;
+    QString TabText(int Index) const;
     void PaintTab(class QPainter& Painter, int Index) const;
     QList<TTabSheet*> FPages;
     TTabSheet* FActive = nullptr;

@@ -17,7 +17,8 @@ Ms_NoAudio=No audio output was found, so the preview cannot be heard.
 Ms_SaveSourceUnread=The file the segment is cut from could not be read:
 Ms_SaveNotCreated=The file could not be created:
 Ms_SaveNotWritten=The file could not be written:
-Ms_SaveNothingMarked=The marks hold no audio; there is nothing to save.
+Ms_NothingToSave=No audio lies between the start mark and the end mark: nothing was saved.
+Ms_FormatChange=The audio changes its format at %1 (files of different sample rates joined). Only the audio before that point can be played and saved.
 
 [FrmMP3Editor]
 Label28.Caption=>> Language
@@ -46,6 +47,7 @@ Label15.Caption=SampleRate:
 Label16.Caption=Bitrate:
 Label17.Caption=Length:
 TabSheet1.Caption=ID3Tags V1
+TabSheet3.Caption=Waveform
 RzCheckBox1.Caption=Include
 CheckBoxKeepID3v2.Caption=Keep the ID3v2 tag
 Label3.Caption=Title:

@@ -17,7 +17,8 @@ Ms_NoAudio=Aucune sortie audio n'a été trouvée : l'aperçu ne peut pas être 
 Ms_SaveSourceUnread=Impossible de lire le fichier dont le segment est extrait :
 Ms_SaveNotCreated=Impossible de créer le fichier :
 Ms_SaveNotWritten=Impossible d'écrire le fichier :
-Ms_SaveNothingMarked=Il n'y a pas d'audio entre les marques ; rien à enregistrer.
+Ms_NothingToSave=Il n'y a pas d'audio entre le repère de début et le repère de fin : rien n'a été enregistré.
+Ms_FormatChange=L'audio change de format à %1 (fichiers de fréquences d'échantillonnage différentes mis bout à bout). Seul l'audio avant ce point peut être lu et enregistré.
 
 [FrmMP3Editor]
 Label28.Caption=>> Langue
@@ -46,6 +47,7 @@ Label15.Caption=Fréquence :
 Label16.Caption=Débit :
 Label17.Caption=Durée :
 TabSheet1.Caption=Tag ID3 V1
+TabSheet3.Caption=Forme d'onde
 RzCheckBox1.Caption=Inclure
 CheckBoxKeepID3v2.Caption=Conserver la balise ID3v2
 Label3.Caption=Titre :

@@ -17,7 +17,8 @@ Ms_NoAudio=Es wurde keine Audioausgabe gefunden: Die Vorschau ist nicht zu höre
 Ms_SaveSourceUnread=Die Datei, aus der der Ausschnitt stammt, konnte nicht gelesen werden:
 Ms_SaveNotCreated=Die Datei konnte nicht angelegt werden:
 Ms_SaveNotWritten=Die Datei konnte nicht geschrieben werden:
-Ms_SaveNothingMarked=Zwischen den Marken liegt kein Ton; es gibt nichts zu speichern.
+Ms_NothingToSave=Zwischen Startmarke und Endmarke liegt kein Audio: Es wurde nichts gespeichert.
+Ms_FormatChange=Das Audio ändert bei %1 sein Format (Dateien mit verschiedenen Abtastraten aneinandergefügt). Nur das Audio vor dieser Stelle kann abgespielt und gespeichert werden.
 
 [FrmMP3Editor]
 Label28.Caption=>> Sprache
@@ -46,6 +47,7 @@ Label15.Caption=Abtastrate:
 Label16.Caption=Bitrate:
 Label17.Caption=Dauer:
 TabSheet1.Caption=ID3-Tag V1
+TabSheet3.Caption=Wellenform
 RzCheckBox1.Caption=Tag speichern
 CheckBoxKeepID3v2.Caption=ID3v2-Tag behalten
 Label3.Caption=Titel:

@@ -17,7 +17,8 @@ Ms_NoAudio=Nessuna uscita audio trovata: l'anteprima non si può ascoltare.
 Ms_SaveSourceUnread=Impossibile leggere il file da cui si taglia il segmento:
 Ms_SaveNotCreated=Impossibile creare il file:
 Ms_SaveNotWritten=Impossibile scrivere il file:
-Ms_SaveNothingMarked=Tra i segni non c'è audio; non c'è nulla da salvare.
+Ms_NothingToSave=Non c'è audio tra il segno di inizio e il segno di fine: non è stato salvato nulla.
+Ms_FormatChange=L'audio cambia formato a %1 (file con frequenze di campionamento diverse uniti). Si può riprodurre e salvare solo l'audio prima di quel punto.
 
 [FrmMP3Editor]
 Label28.Caption=>> Lingua
@@ -46,6 +47,7 @@ Label15.Caption=Campionamento:
 Label16.Caption=Bitrate:
 Label17.Caption=Durata:
 TabSheet1.Caption=Tag ID3 V1
+TabSheet3.Caption=Forma d'onda
 RzCheckBox1.Caption=Includi
 CheckBoxKeepID3v2.Caption=Mantieni il tag ID3v2
 Label3.Caption=Titolo:

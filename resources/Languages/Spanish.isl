@@ -17,7 +17,8 @@ Ms_NoAudio=No se ha encontrado ninguna salida de audio: la vista previa no se pu
 Ms_SaveSourceUnread=No se pudo leer el archivo del que se corta el fragmento:
 Ms_SaveNotCreated=No se pudo crear el archivo:
 Ms_SaveNotWritten=No se pudo escribir el archivo:
-Ms_SaveNothingMarked=Entre las marcas no hay audio; no hay nada que guardar.
+Ms_NothingToSave=No hay audio entre la marca de inicio y la marca de fin: no se ha guardado nada.
+Ms_FormatChange=El audio cambia de formato en %1 (archivos de distintas frecuencias de muestreo unidos). Solo se puede reproducir y guardar el audio anterior a ese punto.
 
 [FrmMP3Editor]
 Label28.Caption=>> Idioma
@@ -46,6 +47,7 @@ Label15.Caption=Muestreo:
 Label16.Caption=Tasa de bits:
 Label17.Caption=Duración:
 TabSheet1.Caption=Etiqueta ID3 V1
+TabSheet3.Caption=Forma de onda
 RzCheckBox1.Caption=Incluir
 CheckBoxKeepID3v2.Caption=Conservar la etiqueta ID3v2
 Label3.Caption=Título:

@@ -112,7 +112,7 @@ TEST(SaveFailureTexts, WordsOfTheLanguageElseTheEnginesLine) {
          "opened)"},
         {{TSaveFailure::ReadFailed, "/m/in.mp3", EIO},
          "Nicht gespeichert.\nNicht lesbar:\n/m/in.mp3\nInput/output error"},
-        {{TSaveFailure::EmptySelection, "/m/out.mp3", 0}, "Nicht gespeichert.\nNichts markiert.\n/m/out.mp3"},
+        {{TSaveFailure::NothingToWrite, "/m/out.mp3", 0}, "Nicht gespeichert.\nNichts markiert.\n/m/out.mp3"},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Error.Text());

@@ -20,7 +20,8 @@ TMessages EnglishMessages() {
     Messages.Ms_SaveSourceUnread = "The file the segment is cut from could not be read:";
     Messages.Ms_SaveNotCreated = "The file could not be created:";
     Messages.Ms_SaveNotWritten = "The file could not be written:";
-    Messages.Ms_SaveNothingMarked = "The marks hold no audio; there is nothing to save.";
+    Messages.Ms_NothingToSave = "No audio lies between the marks: nothing was saved.";
+    Messages.Ms_FormatChange = "Format changes at %1.";
     return Messages;
 }
 

@@ -121,18 +121,29 @@ TEST_F(WindowTest, SaveSuggestsTheMarkedStretchBesideTheOpenFile) {
     EXPECT_EQ(Window->SaveDialog1->InitialDir(), QDir(Temp.path()).absolutePath());
 }
 
-TEST_F(WindowTest, MarksOutOfOrderSaveOnlyTheTag) {
+// Marks that hold no audio between them (in reverse order, or both at the end) save
+// nothing, not even the tag, and say so.
+TEST_F(WindowTest, MarksWithNoAudioBetweenThemAreRefused) {
     Open(Copy("mpeg1-44k-stereo-id3v1.mp3"));
-    Window->TrackBarPos->SetPosition(800);
-    Window->BtnMarkStart->click();
-    Window->TrackBarPos->SetPosition(100);
-    Window->BtnMarkEnd->click();
-    const QString Output = Temp.filePath("tag-only.mp3");
-    Save(Output);
-    EXPECT_TRUE(Dialogs.Boxes.empty());
-    const QByteArray Saved = FileBytes(Output);
-    ASSERT_EQ(Saved.size(), 128);
-    EXPECT_EQ(Saved.left(8), "TAGChirp");
+    const int Length = Window->TrackBarPos->Max();
+    for (const auto& [Start, End] : {std::pair{800, 100}, {500, 500}, {Length, Length}}) {
+        SCOPED_TRACE(testing::Message() << Start << ".." << End);
+        Window->TrackBarPos->SetPosition(Start);
+        Window->BtnMarkStart->click();
+        Window->TrackBarPos->SetPosition(End);
+        Window->BtnMarkEnd->click();
+        Dialogs.Boxes.clear();
+        const QString Output = Temp.filePath("empty.mp3");
+        Save(Output);
+        ASSERT_EQ(Dialogs.Boxes.size(), 1u);
+        EXPECT_EQ(Dialogs.Boxes[0].Caption, "Information");
+        EXPECT_EQ(Dialogs.Boxes[0].Text, "No audio lies between the marks: nothing was saved.");
+        EXPECT_EQ(Dialogs.Boxes[0].Icon, TMsgIcon::Information);
+        EXPECT_FALSE(QFile::exists(Output));
+        EXPECT_TRUE(QDir(Temp.path()).entryList({".*clipvane*"}, QDir::Files | QDir::Hidden).isEmpty());
+        EXPECT_FALSE(Window->PanelState->Visible());
+        ExpectState(*Window, TWindowState::FileOpen);
+    }
 }
 
 TEST_F(WindowTest, RefusesToSaveOntoTheOpenFile) {

@@ -140,7 +140,7 @@ TEST_F(CutTool, InfoJsonPrintsOneObjectPerFileWithTheFilesFacts) {
         {3, "total_samples", "133632"},
         {3, "length_ms", "3031"},
         {4, "channel_mode", "\"joint stereo\""},
-        {4, "bitrate_kbps", "128"}, // the first frame's
+        {4, "bitrate_kbps", "224"}, // the first audio frame's, not the header frame's 128
         {4, "variable_bitrate", "true"},
         {4, "average_bitrate_kbps", "59"},
         {4, "length_ms", "1000"},
@@ -272,6 +272,40 @@ TEST_F(CutTool, RefusalsAndExitStatuses) {
     EXPECT_TRUE(std::filesystem::is_fifo(Path("pipe")));
 }
 
+// Selections that hold no audio: one line, exit status 1, and no file, not even the tag.
+TEST_F(CutTool, EmptySelectionsWriteNothing) {
+    // Eight Layer II frames of 26.12 ms (their frames are taken whole), and the header
+    // frame of a Layer III file alone.
+    std::string Layer2;
+    for (int Frame = 0; Frame < 8; ++Frame)
+        Layer2 += std::string("\xFF\xFD\x80\x00", 4) + std::string(413, static_cast<char>(Frame + 1));
+    WriteWholeFile(Path("layer2.mp3"), Layer2);
+    WriteWholeFile(Path("header-only.mp3"), ReadWholeFile(DataFile("mpeg1-44k-stereo.mp3")).substr(0, 208));
+    const std::vector<std::string> Cases[] = {
+        {"cut", Path("layer2.mp3"), "--from", "0.190", "--title", "T", "-o", "a.mp3"},
+        {"cut", Path("header-only.mp3"), "--title", "T", "-o", "a.mp3"},
+    };
+    for (const std::vector<std::string>& Arguments : Cases) {
+        SCOPED_TRACE(testing::PrintToString(Arguments));
+        const TToolResult Result = RunTool(Arguments, Folder);
+        EXPECT_EQ(Result.ExitStatus, 1);
+        EXPECT_EQ(Result.Out, "");
+        EXPECT_EQ(std::count(Result.Err.begin(), Result.Err.end(), '\n'), 1) << Result.Err;
+        EXPECT_NE(Result.Err.find("nothing to write"), std::string::npos) << Result.Err;
+        EXPECT_EQ(FolderListing(Folder), (std::vector<std::string>{"header-only.mp3", "layer2.mp3"}));
+    }
+
+    // The last piece of a split inside the last frame: the pieces before it are written.
+    const TToolResult Split =
+        RunTool({"split", Path("layer2.mp3"), "--at", "0.190", "-o", "piece%n.mp3"}, Folder);
+    EXPECT_EQ(Split.ExitStatus, 1);
+    EXPECT_EQ(Split.Out, "piece1.mp3\n");
+    EXPECT_NE(Split.Err.find("piece2.mp3"), std::string::npos) << Split.Err;
+    EXPECT_EQ(std::count(Split.Err.begin(), Split.Err.end(), '\n'), 1) << Split.Err;
+    EXPECT_EQ(ReadWholeFile(Path("piece1.mp3")), Layer2);
+    EXPECT_FALSE(std::filesystem::exists(Path("piece2.mp3")));
+}
+
 TEST_F(CutTool, InfoReportsEveryFileAndFailsOnlyForTheBadOnes) {
     const TToolResult Result = RunTool(
         {"info", "--json", DataFile("play-3s.mp3"), Path("missing.mp3"), DataFile("mpeg2-22k-mono.mp3")},
@@ -279,6 +313,17 @@ TEST_F(CutTool, InfoReportsEveryFileAndFailsOnlyForTheBadOnes) {
     EXPECT_EQ(Result.ExitStatus, 1);
     EXPECT_EQ(std::count(Result.Out.begin(), Result.Out.end(), '\n'), 2);
     EXPECT_NE(Result.Err.find("missing.mp3"), std::string::npos);
+}
+
+TEST_F(CutTool, InfoSaysWhereTheFormatChanges) {
+    const TToolResult Text = RunTool({"info", DataFile("two-rates.mp3")}, Folder);
+    EXPECT_EQ(Text.ExitStatus, 0);
+    EXPECT_NE(Text.Out.find("Format change:  at 00:00:00.500"), std::string::npos) << Text.Out;
+    EXPECT_NE(Text.Out.find("48000 Hz"), std::string::npos) << Text.Out;
+    const TToolResult Json =
+        RunTool({"info", "--json", DataFile("two-rates.mp3"), DataFile("play-3s.mp3")}, Folder);
+    EXPECT_NE(Json.Out.find("\"format_change_ms\":5"), std::string::npos) << Json.Out;
+    EXPECT_NE(Json.Out.find("\"format_change_ms\":null"), std::string::npos) << Json.Out;
 }
 
 TEST_F(CutTool, ForceReplacesAnExistingOutput) {

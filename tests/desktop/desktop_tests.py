@@ -396,6 +396,11 @@ class Drag(DesktopTest):
         main = self.app.main
         shadow = wait_until("the main window's shadow", lambda: self.app.shadow_of(main))
         self.assert_shadow_below(main, shadow, "at start")
+        # openbox grabs the buttons of a window anew when its focus changes: a press in
+        # that moment reaches the program instead. It has given the new window the focus
+        # before the drag starts.
+        wait_until("openbox to activate the main window",
+                   lambda: run("xdotool", "getactivewindow", check=False).strip() == str(main))
         start = position(main)
         grab = (start[0] + 300, start[1] + 300)
         run("xdotool", "mousemove", "--sync", str(grab[0]), str(grab[1]))
@@ -614,6 +619,22 @@ MARKED_CAPITALS = set("ÁÉÍÓÚÀÈÌÒÙÂÊÎÔÛÄËÏÖÜÃÕÑÅ")
 LANGUAGE_FILES = ["English", "Spanish", "German", "Italian", "French"]
 
 
+def inactive_tabs(pixels):
+    """The (top, bottom) rows of the tabs not shown, from the top: their tinted fill, in a
+    column of the tab strip left of their captions, between the white of the strip's air."""
+    column = [pixels[y][28] for y in range(PAGE[1] - 2, PAGE[1] + 184)]
+    tinted = [p != (255, 255, 255) and min(p) > 200 for p in column]
+    runs, start = [], None
+    for row, tint in enumerate(tinted + [False]):
+        if tint and start is None:
+            start = row
+        elif not tint and start is not None:
+            if row - start > 10:
+                runs.append((PAGE[1] - 2 + start, PAGE[1] - 2 + row))
+            start = None
+    return runs
+
+
 def captions(language):
     """The main window's label captions that the language file sets, and Ms_Unknow."""
     path = os.path.join(os.path.dirname(APP), "Languages", LANGUAGE_FILES[language] + ".isl")
@@ -671,7 +692,9 @@ class LanguageScreenshots(unittest.TestCase):
                 texts = captions(language)
                 faults += ["language %d: %s" % (language, f)
                            for f in self.clipped(facts, BAND_LABELS + FACT_LABELS, texts)]
-                app.click(app.main, 32, 237)  # the tag page's tab, the upper one
+                inactive = inactive_tabs(facts)
+                self.assertEqual(len(inactive), 2, "the pages other than the first: %r" % inactive)
+                app.click(app.main, 32, sum(inactive[1]) // 2)  # the tag page's tab, the middle one
 
                 def tag_page_shown():
                     # The check box of the tag page has come where the facts page was blank.

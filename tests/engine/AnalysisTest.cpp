@@ -127,8 +127,8 @@ TEST_P(MarkerTest, FirstFrameMarker) {
     EXPECT_EQ(Engine->Info.Xing, Case.Seen);
 }
 
-// The same bytes in a frame amid the stream: a marker frame there is not audio (joined
-// files carry one at each join), anything else is.
+// The same bytes in a frame amid the stream: audio, as decoders play it (they look for a
+// header frame at the start only; joined files carry one at each join).
 TEST_P(MarkerTest, MarkerFrameAmidTheStream) {
     const TMarkerCase& Case = GetParam();
     TFrameHeader Header;
@@ -137,7 +137,7 @@ TEST_P(MarkerTest, MarkerFrameAmidTheStream) {
     const TBytes Marked = WithMarker(Plain, Case.Offset, Case.Marker);
     Engine->LoadFile(WriteFile("in.mp3", Cat({Plain, Plain, Plain, Marked, Plain, Plain, Plain})));
     ASSERT_TRUE(Engine->Info.Valid);
-    EXPECT_EQ(Engine->Info.AudioFrames, Case.Seen ? 6 : 7);
+    EXPECT_EQ(Engine->Info.AudioFrames, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,6 +155,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TMarkerCase{"LowerCase", {0xFF, 0xFB, 0x90, 0x00}, 36, "xing", false},
                       TMarkerCase{"Elsewhere", {0xFF, 0xFB, 0x90, 0x00}, 40, "Xing", false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A header frame written by another muxer may have its own bitrate (48 kbit/s before
+// 128 kbit/s audio): the bitrate shown is the first audio frame's.
+TEST_F(EngineTest, BitrateIsTheFirstAudioFrames) {
+    const TBytes HeaderFrame = WithMarker(Frame({0xFF, 0xFD, 0x20, 0x00}, 156), 36, "Xing");
+    Engine->LoadFile(WriteFile("in.mp3", Cat({HeaderFrame, Frames(3)})));
+    ASSERT_TRUE(Engine->Info.Valid);
+    EXPECT_TRUE(Engine->Info.Xing);
+    EXPECT_EQ(Engine->Info.AudioFrames, 3);
+    EXPECT_EQ(Engine->Info.Bitrate, 128);
+}
 
 TEST_F(EngineTest, MarkerCutOffByTheEndOfFileIsNoMarker) {
     Engine->LoadFile(WriteFile("in.mp3", TBytes{0xFF, 0xFB, 0x90, 0x00, 0, 0, 0, 0, 0, 0}));

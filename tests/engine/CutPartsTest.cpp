@@ -10,6 +10,7 @@
 
 #include "CutPlan.h"
 #include "FileStreams.h"
+#include "FrameCrc.h"
 #include "FrameIndex.h"
 #include "InfoFrame.h"
 #include "Mp3Fixtures.h"
@@ -142,7 +143,7 @@ TEST(CutParts, HeaderFrameWithoutASourceExtension) {
     ASSERT_TRUE(DecodeFrameHeader(Model, Header));
     const int32_t Index = ChooseBitrateIndex(Model, InfoFrameMinBytes(Header), 5);
     EXPECT_EQ(Index, 5); // 208 bytes hold the 4 + 17 + 120 + 36
-    const TFrameBytes Frame = BuildInfoFrame(HeaderLike(Model, Index), Content);
+    const TFrameBytes Frame = BuildInfoFrame(FrameHeaderBytes(Model, Index), Content);
     ASSERT_EQ(Frame.size(), 208u);
     EXPECT_EQ(Frame[1] & 1, 1); // no CRC
     EXPECT_EQ(Frame[3], 0xC4);  // channel mode and flags of the model
@@ -160,18 +161,51 @@ TEST(CutParts, HeaderFrameWithoutASourceExtension) {
 }
 
 TEST(CutParts, SilentFrameCarriesTheReservoirAtItsEnd) {
-    const uint8_t Model[4] = {0xFF, 0xFA, 0x92, 0x00}; // with CRC and padding
-    const std::array<uint8_t, 4> Head = HeaderLike(Model, 9);
-    EXPECT_EQ(FrameBytesOf(Head), 417); // padding and CRC dropped
+    const uint8_t Model[4] = {0xFF, 0xFB, 0x92, 0x30}; // padding, joint stereo mode extension
+    const std::array<uint8_t, 4> Head = FrameHeaderBytes(Model, 9);
+    EXPECT_EQ(TBytes(Head.begin(), Head.end()), (TBytes{0xFF, 0xFB, 0x90, 0x00}));
+    EXPECT_EQ(FrameBytesOf(Head), 417); // padding dropped
     const TBytes Reservoir = {1, 2, 3, 4, 5, 6, 7};
     const TFrameBytes Frame = BuildSilentFrame(Head, Reservoir.data(), Reservoir.size());
     ASSERT_EQ(Frame.size(), 417u);
     EXPECT_EQ(TBytes(Frame.begin(), Frame.begin() + 4), TBytes(Head.begin(), Head.end()));
     EXPECT_EQ(TBytes(Frame.begin() + 4, Frame.end() - 7), TBytes(417 - 4 - 7, 0)); // side info all zero
     EXPECT_EQ(TBytes(Frame.end() - 7, Frame.end()), Reservoir);
-    // A frame standing in for one with a CRC keeps its length.
-    const std::array<uint8_t, 4> Same = WithoutCrc(Model);
-    EXPECT_EQ(FrameBytesOf(Same), 418);
+    // A frame standing in for one of the same length keeps its padding and the mode extension.
+    EXPECT_EQ(FrameBytesOf(FrameHeaderBytes(Model, 9, true, true)), 418);
+    EXPECT_EQ(FrameHeaderBytes(Model, 9, true, true)[3], 0x30);
+}
+
+// Frames written into a CRC-protected stream carry the protection and a CRC-16 (0x8005
+// from 0xFFFF over header bytes 2 and 3 and the side information) that decoders accept.
+TEST(CutParts, FramesOfAProtectedStreamCarryTheirCrc) {
+    const TBytes File = DataFile("mpeg1-44k-stereo-crc.mp3");
+    // The encoder's own frames check out: the header frame and an audio frame.
+    for (const int Index : {0, 5}) {
+        const size_t Offset = FrameOffset(File, Index);
+        TFrameHeader Header;
+        ASSERT_TRUE(DecodeFrameHeader(File.data() + Offset, Header));
+        ASSERT_TRUE(HasCrc(File.data() + Offset));
+        TBytes Copy(File.begin() + static_cast<std::ptrdiff_t>(Offset),
+                    File.begin() + static_cast<std::ptrdiff_t>(Offset) + Header.FrameBytes);
+        Copy[4] = Copy[5] = 0;
+        SetFrameCrc(Copy.data(), Header);
+        EXPECT_EQ(Copy[4], File[Offset + 4]);
+        EXPECT_EQ(Copy[5], File[Offset + 5]);
+    }
+    const uint8_t* Model = File.data() + FrameOffset(File, 5);
+    const std::array<uint8_t, 4> Head = FrameHeaderBytes(Model, 9);
+    EXPECT_TRUE(HasCrc(Head.data()));
+    const TBytes Reservoir = {1, 2, 3};
+    const TFrameBytes Silent = BuildSilentFrame(Head, Reservoir.data(), Reservoir.size());
+    EXPECT_EQ(TBytes(Silent.end() - 3, Silent.end()), Reservoir);
+    TFrameHeader Header;
+    ASSERT_TRUE(DecodeFrameHeader(Head.data(), Header));
+    TBytes Expected(Silent.begin(), Silent.begin() + 38);
+    Expected[4] = Expected[5] = 0;
+    SetFrameCrc(Expected.data(), Header);
+    EXPECT_EQ(TBytes(Silent.begin(), Silent.begin() + 38), Expected);
+    EXPECT_NE(Silent[4] | Silent[5], 0);
 }
 
 // A frame rebuilt to hold the reservoir bytes it takes: main_data_begin 0, its main data
@@ -276,6 +310,20 @@ TEST(CutParts, PlanOfFramesDelayAndPadding) {
          1233,
          990,
          true},
+        // 620 hours, beyond what 32-bit milliseconds hold: the end mark takes the rest.
+        {"the last second of 620 hours",
+         {44100, 1152, 1, 85443750, 85443750LL * 1152, 2232000000LL, 0},
+         2231999000LL,
+         INT64_MAX,
+         98431155900LL,
+         98431200000LL,
+         85443710,
+         85443711,
+         85443749,
+         false,
+         1451,
+         529,
+         false},
         {"a count beyond the frames is cut to what they decode",
          {44100, 1152, 1, 40, 50000, 1134, 576 + DecoderDelaySamples},
          0,

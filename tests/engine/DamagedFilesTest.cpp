@@ -121,6 +121,11 @@ TEST_F(EngineTest, DamagedFilesKeepEveryCompleteFrame) {
     };
     const TCase Cases[] = {
         {"one stray byte", Cat({Join(F, 0, 11), TBytes{0x00}, Join(F, 11, N)}), All},
+        {"a frame between two stray bytes",
+         Cat({Join(F, 0, 11), TBytes{0x00}, F[11], TBytes{0x00}, Join(F, 12, N)}), All},
+        {"frames between stray bytes",
+         Cat({Join(F, 0, 11), TBytes{0x00}, F[11], TBytes{0x37, 0x12}, F[12], TBytes{0xFF}, Join(F, 13, N)}),
+         All},
         {"101 stray bytes", Cat({Join(F, 0, 21), TBytes(101, 0x5A), Join(F, 21, N)}), All},
         {"stray 0xFF bytes", Cat({Join(F, 0, 21), TBytes(7, 0xFF), Join(F, 21, N)}), All},
         {"junk that starts like a header",
@@ -140,7 +145,8 @@ TEST_F(EngineTest, DamagedFilesKeepEveryCompleteFrame) {
         {"junk after the ID3v2 tag", Cat({ID3v2Tag(50), TBytes{0x00, 0x00, 0x12}, Encoded}), All},
         {"RIFF header", Cat({RiffHeader(static_cast<uint32_t>(Encoded.size())), Encoded}), All},
         {"ID3v2 tag between frames", Cat({Join(F, 0, 15), ID3v2Tag(700), Join(F, 15, N)}), All},
-        {"joined files", Cat({Encoded, ID3v2Tag(40), Encoded}), Cat({All, All})},
+        // The second file's header frame is audio, as decoders play it.
+        {"joined files", Cat({Encoded, ID3v2Tag(40), Encoded}), Cat({All, F[0], All})},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -174,7 +180,8 @@ TEST_F(EngineTest, DamageAtTheEdgeOfTheReadWindow) {
     const TBytes Marker = WithMarker(Mpeg1Frame(9), 36, "Info");
     for (const int Frame : {Before - 1, Before, Before + 1}) {
         SCOPED_TRACE(Frame);
-        EXPECT_EQ(Cut(Cat({Range(0, Frame), Marker, Range(Frame, 700)}), 0, INT32_MAX), All);
+        const TBytes Source = Cat({Range(0, Frame), Marker, Range(Frame, 700)});
+        EXPECT_EQ(Cut(Source, 0, INT32_MAX), Source);
     }
 }
 
@@ -242,8 +249,8 @@ TEST_F(EngineTest, FreeFormatFilesOpen) {
     EXPECT_EQ(Engine->Info.FrameSize, 208 + Engine->Info.Padding);
     EXPECT_EQ(Engine->Info.AudioFrames, 40);
     EXPECT_EQ(Engine->Info.Length, 1000);
-    EXPECT_EQ(Cut(Cat({TBytes(5, 0), Source}), 0, INT32_MAX),
-              TBytes(Source.begin() + static_cast<std::ptrdiff_t>(F[0].size()), Source.end()));
+    // A cut of all the audio keeps the header frame, whose counts hold for it.
+    EXPECT_EQ(Cut(Cat({TBytes(5, 0), Source}), 0, INT32_MAX), Source);
 }
 
 } // namespace

@@ -67,6 +67,21 @@ TEST_F(PlaybackTest, PreviewOfJoinedLameFilesStaysOnTheTimeline) {
     EXPECT_EQ(Player->Log[3], "Seek 500");
 }
 
+// ffmpeg's header: the timeline takes its delay off (576 + 529 samples, 25 ms), as ffmpeg
+// and mpg123 do; GStreamer does not, so the player runs 25 ms ahead of the timeline.
+TEST_F(PlaybackTest, PreviewOfAnFfmpegFileStaysOnTheTimeline) {
+    Engine->LoadFile(std::string(CLIPVANE_TEST_DATA_DIR) + "/ffmpeg-44k-stereo.mp3");
+    ASSERT_TRUE(Engine->Info.LameHeader);
+    Player->Log.clear();
+    EXPECT_TRUE(Engine->PlayRange(500, 600));
+    EXPECT_EQ(Player->Log[3], "Seek 525");
+    EXPECT_EQ(Player->Log[4], "SetEndPos 625");
+    Player->PositionMs = 525;
+    EXPECT_EQ(Engine->GetPlayPosition(), 500);
+    Player->PositionMs = 10; // the decoder's own delay, before the timeline's first sample
+    EXPECT_EQ(Engine->GetPlayPosition(), 0);
+}
+
 TEST_F(PlaybackTest, NoMp3MeansNoPlayback) {
     Engine->LoadFile(WriteFile("junk.mp3", TBytes(1000, 0x20)));
     Player->Log.clear();

@@ -50,7 +50,8 @@ TEST_F(EngineTest, DamagedFilesAreAnalysedAndWalkedSafely) {
             try {
                 const bool Saved = Engine->SaveSegment(StartMs, INT32_MAX, Path("out.mp3"),
                                                        MakeTag("T", "", 1, 1), TotalBytes, TotalMs);
-                EXPECT_EQ(Saved, Case.Valid);
+                // A valid file saves, unless no audio frame lies in the range.
+                EXPECT_EQ(Saved || Engine->LastSaveFailure() == TSaveFailure::NothingToWrite, Case.Valid);
             } catch (const EReadError&) {
                 // a frame cut short by the end of the file
             }

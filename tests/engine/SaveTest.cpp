@@ -28,21 +28,17 @@ struct TRangeCase {
     int64_t TotalMs;
 };
 
-// Frames of 26.122448979591837 ms.
+// Frames of 26.122448979591837 ms. Each frame belongs to the range its start lies in.
 TEST_F(EngineTest, TimeRangeTakesWholeFrames) {
     const TRangeCase Cases[] = {
-        {30, 80, 2, 4, 52},         // 26.12 < 30 <= 52.24: two frames skipped; span 50: two frames
-        {30, 82, 2, 4, 52},         // span 52 still ends within the second frame
-        {30, 83, 2, 5, 78},         // span 53 needs a third
-        {26, 27, 1, 2, 26},         // a start inside a frame skips that frame
-        {27, 28, 2, 3, 26},         //
+        {30, 80, 2, 4, 52},         // 26.12 < 30 <= 52.24: two frames skipped; 78.37 starts the last
+        {30, 83, 2, 4, 52},         // the frame from 78.37 to 104.49 is taken, the next one not
+        {30, 105, 2, 5, 78},        //
+        {26, 27, 1, 2, 26},         // a start inside a frame leaves that frame to the range before
         {0, 1, 0, 1, 26},           //
-        {-5, 1, 0, 1, 26},          // a negative start skips nothing; the span is 6
+        {-5, 1, 0, 1, 26},          //
         {0, 100000, 0, 8, 208},     // a span past the end stops at the end of the audio
         {-2, INT32_MAX, 0, 8, 208}, // a span beyond 32 bits does not wrap around to nothing
-        {40, 40, 0, 0, 0},          // an empty or reversed range copies nothing
-        {50, 10, 0, 0, 0},          //
-        {300, 400, 0, 0, 0},        // a start past the end
     };
     for (const TRangeCase& Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.StartMs << ".." << Case.EndMs);
@@ -53,6 +49,66 @@ TEST_F(EngineTest, TimeRangeTakesWholeFrames) {
         EXPECT_EQ(TotalBytes, (Case.EndFrame - Case.FirstFrame) * Mpeg1FrameBytes);
         EXPECT_EQ(TotalMs, Case.TotalMs);
     }
+}
+
+// Ranges side by side take every frame exactly once, wherever their bounds fall.
+TEST_F(EngineTest, AdjacentRangesShareNoFrame) {
+    Engine->LoadFile(WriteFile("in.mp3", Frames(77)));
+    ASSERT_EQ(Engine->Info.AudioFrames, 77);
+    for (const std::vector<int32_t>& Bounds : {std::vector<int32_t>{0, 530, 560, 1000, INT32_MAX},
+                                               {0, 26, 27, 52, 53, 1500, INT32_MAX},
+                                               {0, 1, 2011, 2012, INT32_MAX}}) {
+        TBytes Joined;
+        for (size_t Piece = 0; Piece + 1 < Bounds.size(); ++Piece) {
+            if (!Engine->SaveSegment(Bounds[Piece], Bounds[Piece + 1], Path("piece.mp3"), NoTag(), TotalBytes,
+                                     TotalMs)) {
+                EXPECT_EQ(Engine->LastSaveFailure(), TSaveFailure::NothingToWrite);
+                continue;
+            }
+            const TBytes Bytes = ReadFile(Path("piece.mp3"));
+            Joined.insert(Joined.end(), Bytes.begin(), Bytes.end());
+        }
+        EXPECT_EQ(Joined, Frames(77));
+    }
+}
+
+// A save that would hold no audio is refused and creates nothing, tag or not.
+TEST_F(EngineTest, EmptySelectionsWriteNothing) {
+    const TBytes HeaderOnly = WithMarker(Mpeg1Frame(9), 36, "Info");
+    const struct {
+        const char* What;
+        TBytes Source;
+        int32_t StartMs, EndMs;
+    } Cases[] = {
+        {"reversed marks", Frames(8), 50, 10},
+        {"equal marks", Frames(8), 40, 40},
+        {"start inside the last frame", Frames(8), 190, INT32_MAX},
+        {"start past the end", Frames(8), 300, 400},
+        {"both marks inside one frame", Frames(8), 27, 28},
+        {"only a header frame", HeaderOnly, 0, INT32_MAX},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        Engine->LoadFile(WriteFile("in.mp3", Case.Source));
+        ASSERT_TRUE(Engine->Info.Valid);
+        for (const TID3v1Tag& Tag : {NoTag(), MakeTag("Only", "", 1, 2)}) {
+            EXPECT_FALSE(
+                Engine->SaveSegment(Case.StartMs, Case.EndMs, Path("out.mp3"), Tag, TotalBytes, TotalMs));
+            EXPECT_EQ(Engine->LastSaveFailure(), TSaveFailure::NothingToWrite);
+            EXPECT_FALSE(std::filesystem::exists(Path("out.mp3")));
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Folder), {}), 1); // in.mp3 alone
+        }
+    }
+    // The Layer III cut likewise, from a real file.
+    Engine->LoadFile(std::string(CLIPVANE_TEST_DATA_DIR) + "/mpeg1-44k-stereo.mp3");
+    for (const auto& [StartMs, EndMs] : {std::pair{700, 300}, {500, 500}, {5000, INT32_MAX}}) {
+        EXPECT_FALSE(Engine->SaveSegment(StartMs, EndMs, Path("out.mp3"), MakeTag("T", "", 1, 2), TotalBytes,
+                                         TotalMs));
+        EXPECT_EQ(Engine->LastSaveFailure(), TSaveFailure::NothingToWrite);
+        EXPECT_FALSE(std::filesystem::exists(Path("out.mp3")));
+    }
+    EXPECT_TRUE(Engine->SaveSegment(0, 100, Path("out.mp3"), NoTag(), TotalBytes, TotalMs));
+    EXPECT_EQ(Engine->LastSaveFailure(), TSaveFailure::None);
 }
 
 TEST_F(EngineTest, FramesAreTimedByTheirOwnHeaders) {
@@ -76,7 +132,7 @@ TEST_F(EngineTest, LayerIFramesAreCountedInFourByteSlots) {
              Frame({0xFF, 0xFF, 0x90, 0x00}, 312, 3), Frame({0xFF, 0xFF, 0x92, 0x00}, 316, 4)});
     EXPECT_EQ(Cut(Source, 0, 100000), Source);
     EXPECT_EQ(TotalMs, 34);
-    EXPECT_EQ(Cut(Source, 9, 10), TBytes(Source.begin() + 628, Source.begin() + 940));
+    EXPECT_EQ(Cut(Source, 9, 20), TBytes(Source.begin() + 628, Source.begin() + 940));
 }
 
 // Encoder output cut whole: the header frame that LAME puts first gives way to the cut's
@@ -120,7 +176,7 @@ TEST_F(EngineTest, InnerID3v2TagIsSteppedOverAndTimeRunsOn) {
     const TBytes Source = Cat({Frames(3), ID3v2Tag(1000), FrameRange(3, 6)});
     EXPECT_EQ(Cut(Source, 0, 100000), Frames(6));
     EXPECT_EQ(TotalMs, 156);
-    EXPECT_EQ(Cut(Source, 60, 100), FrameRange(3, 5)); // three frames skipped across the tag
+    EXPECT_EQ(Cut(Source, 60, 110), FrameRange(3, 5)); // three frames skipped across the tag
     EXPECT_EQ(TotalMs, 52);
 }
 
@@ -144,8 +200,8 @@ struct TMarkerFrame {
     bool Copied;
 };
 
-// Info-tag frames are stepped over wherever they are; a marker at a place no encoder
-// writes it leaves the frame an audio frame.
+// An info-tag frame first in the audio is stepped over; amid the stream, or with a marker
+// at a place no encoder writes it, the frame is an audio frame, as decoders play it.
 TEST_F(EngineTest, InfoTagFramesAreNotCopied) {
     const TBytes Mono = Frame({0xFF, 0xFD, 0x80, 0xC0}, 417, 9);
     const TMarkerFrame Cases[] = {
@@ -165,12 +221,12 @@ TEST_F(EngineTest, InfoTagFramesAreNotCopied) {
             EXPECT_EQ(Output, Source);
             EXPECT_EQ(TotalMs, 130);
         } else {
-            EXPECT_EQ(Output, Frames(3));
-            EXPECT_EQ(TotalMs, 78);
+            EXPECT_EQ(Output, Cat({Frames(2), Case.FrameBytes, FrameRange(2, 3)}));
+            EXPECT_EQ(TotalMs, 104);
         }
     }
     // An info-tag frame takes no time: a start of 30 still skips exactly two audio frames.
-    EXPECT_EQ(Cut(Cat({WithMarker(Mpeg1Frame(9), 36, "Info"), Frames(4)}), 30, 60), FrameRange(2, 4));
+    EXPECT_EQ(Cut(Cat({WithMarker(Mpeg1Frame(9), 36, "Info"), Frames(4)}), 30, 80), FrameRange(2, 4));
 }
 
 TEST_F(EngineTest, TagIsWrittenWithTrackRules) {
@@ -188,12 +244,6 @@ TEST_F(EngineTest, TagIsWrittenWithTrackRules) {
     Output = Cut(Frames(3), 0, 100000, MakeTag("Title", Comment30, 0, 5));
     EXPECT_EQ(std::string(Output.end() - 31, Output.end() - 1), Comment30);
     EXPECT_EQ(Output.back(), 5);
-
-    // Nothing copied: the output is the tag alone.
-    Output = Cut(Frames(3), 50, 50, MakeTag("Only", "", 1, 2));
-    EXPECT_EQ(Output.size(), 128u);
-    EXPECT_EQ(TotalBytes, 0);
-    EXPECT_EQ(TotalMs, 0);
 
     // A header other than "TAG" writes no tag.
     TID3v1Tag LowerCase = MakeTag("x", "", 1, 2);

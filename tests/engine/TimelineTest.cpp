@@ -1,6 +1,8 @@
 // The timeline: the length counted from the frames, on the samples that a gapless
 // decoder plays (the LAME header's delay and padding taken off when its counts match).
 
+#include <algorithm>
+
 #include "LameHeader.h"
 #include "Mp3Fixtures.h"
 
@@ -32,7 +34,13 @@ TEST_F(EngineTest, LengthComesFromTheFrames) {
         {"VBR without a header", ReadFile(DataFile("mpeg1-44k-vbr-noheader.mp3")), false, true, 40, 46080,
          1045},
         // The counts of the first file's header do not hold for the two: no delay taken off.
-        {"two joined files", Cat({Lame, Lame}), false, false, 80, 80 * 1152, 2090},
+        // The second file's header frame plays as a frame.
+        {"two joined files", Cat({Lame, Lame}), false, false, 81, 81 * 1152, 2116},
+        // Padding below the decoder's delay of 529: decoders play 529 samples fewer.
+        {"padding 0", ReadFile(DataFile("ffmpeg-copy-pad0.mp3")), true, false, 21, 21 * 1152 - 576 - 529,
+         524},
+        // ffmpeg's own encoder string before the same fields.
+        {"ffmpeg's header", ReadFile(DataFile("ffmpeg-44k-stereo.mp3")), true, false, 40, 44100, 1000},
         {"header counts more frames than there are", LameShort, false, false, 39, 39 * 1152, 1019},
     };
     for (const TCase& Case : Cases) {
@@ -48,11 +56,40 @@ TEST_F(EngineTest, LengthComesFromTheFrames) {
         EXPECT_EQ(Info.LeadSamples, Case.LameHeader ? 576 + DecoderDelaySamples : 0);
         if (Case.LameHeader) {
             EXPECT_EQ(Info.EncoderDelay, 576);
-            EXPECT_EQ(Info.TotalSamples, Info.AudioFrames * Info.SamplesPerFrame - 576 - Info.EncoderPadding);
+            EXPECT_EQ(Info.TotalSamples, Info.AudioFrames * Info.SamplesPerFrame - 576 -
+                                             std::max(Info.EncoderPadding, DecoderDelaySamples));
         } else {
             EXPECT_EQ(Info.EncoderDelay + Info.EncoderPadding, 0);
         }
     }
+}
+
+// Two files of different sample rates joined: the timeline holds the first one's frames
+// and says where the format changes; a file that does not change says nothing.
+TEST_F(EngineTest, AFormatChangeIsFound) {
+    Engine->LoadFile(DataFile("two-rates.mp3"));
+    const TMp3DataInfo& Info = Engine->Info;
+    ASSERT_TRUE(Info.Valid);
+    EXPECT_EQ(Info.SampleRate, 44100);
+    EXPECT_EQ(Info.AudioFrames, 21);
+    EXPECT_EQ(Info.FormatChangeMs, Info.Length);
+    EXPECT_EQ(Info.FormatChangeSampleRate, 48000);
+    Engine->LoadFile(DataFile("vbr-44k-stereo.mp3"));
+    EXPECT_EQ(Engine->Info.FormatChangeMs, -1);
+}
+
+// Marks in 64 bits: an end mark far past what 32 bits hold takes the audio to its end,
+// as the 32-bit end mark INT32_MAX (the most the window's position bar holds) does.
+TEST_F(EngineTest, MarksIn64BitsTakeTheAudioToItsEnd) {
+    Engine->LoadFile(DataFile("mpeg1-44k-stereo.mp3"));
+    ASSERT_TRUE(
+        Engine->SaveSegment(int64_t{0}, int64_t{3} << 40, Path("wide.mp3"), NoTag(), TotalBytes, TotalMs));
+    EXPECT_EQ(TotalMs, 1000);
+    ASSERT_TRUE(Engine->SaveSegment(0, INT32_MAX, Path("narrow.mp3"), NoTag(), TotalBytes, TotalMs));
+    EXPECT_EQ(ReadFile(Path("narrow.mp3")), ReadFile(Path("wide.mp3")));
+    EXPECT_FALSE(
+        Engine->SaveSegment(int64_t{1} << 40, INT64_MAX, Path("past.mp3"), NoTag(), TotalBytes, TotalMs));
+    EXPECT_EQ(Engine->LastSaveFailure(), TSaveFailure::NothingToWrite);
 }
 
 TEST_F(EngineTest, AverageBitrateOfFramesThatVary) {

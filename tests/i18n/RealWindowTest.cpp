@@ -146,7 +146,9 @@ TEST_F(RealWindowTest, ShippedFilesFitTheWindows) {
         for (const QString* Text :
              {&Messages.Ms_Opening, &Messages.Ms_Waiting, &Messages.Ms_Error, &Messages.Ms_Unknow,
               &Messages.Ms_Mono, &Messages.Ms_Stereo, &Messages.Ms_Info, &Messages.Ms_NotMP3,
-              &Messages.Ms_NotSaveName, &Messages.Ms_NotSave})
+              &Messages.Ms_NotSaveName, &Messages.Ms_NotSave, &Messages.Ms_NothingToSave,
+              &Messages.Ms_FormatChange, &Messages.Ms_NoAudio, &Messages.Ms_SaveSourceUnread,
+              &Messages.Ms_SaveNotCreated, &Messages.Ms_SaveNotWritten})
             EXPECT_FALSE(Text->isEmpty());
         // The output file name goes on a line of its own.
         EXPECT_TRUE(Messages.Ms_NotSaveName.endsWith("\r\n"));

@@ -92,6 +92,25 @@ TEST(PageControlLook, TabsOnTheLeftWithTheFirstPageLowest) {
     EXPECT_EQ(Look.pixelColor(300, 100), QColor(Qt::white));
 }
 
+// Tabs whose captions at full padding would run past the strip's end shrink their padding;
+// captions longer than the strip share it. Every tab stays inside the strip either way.
+TEST(PageControlLook, TabsFitTheStripWhateverTheirCaptions) {
+    for (const QString& Caption :
+         {QStringLiteral("Forme d'onde"), QStringLiteral("A caption far too long for "
+                                                         "a strip of this height")}) {
+        SCOPED_TRACE(Caption.toStdString());
+        TPageControl Pages;
+        Pages.resize(553, 184);
+        for (const QString& Text : {QStringLiteral("Standard"), QStringLiteral("ID3Tags V1"), Caption})
+            (new TTabSheet(&Pages))->SetCaption(Text);
+        EXPECT_GE(Pages.TabRect(2).top(), 0);
+        EXPECT_EQ(Pages.TabRect(2).bottom() + 1, Pages.TabRect(1).top());
+        EXPECT_EQ(Pages.TabRect(1).bottom() + 1, Pages.TabRect(0).top());
+        EXPECT_LE(Pages.TabRect(0).bottom(), Pages.height() - 1);
+        EXPECT_GT(Pages.TabRect(1).height(), Pages.fontMetrics().horizontalAdvance(QStringLiteral("ID3")));
+    }
+}
+
 TEST(BmpButtonLook, ChoosesItsPictureByState) {
     TBmpButton Button;
     Button.resize(64, 64);

@@ -115,6 +115,13 @@ const TCutCase Cases[] = {
     {"MPEG-2 stereo, reservoir in a silent frame", "mpeg2-22k-stereo.mp3", 100, 600, 1, true},
     {"MPEG-2 stereo, reservoir in the first frame", "mpeg2-22k-stereo.mp3", 150, 700, 1, false},
     {"MPEG-2 stereo, reservoir in the first two frames", "mpeg2-22k-stereo.mp3", 300, 800, 2, false},
+    {"CRC-protected: whole file", "mpeg1-44k-stereo-crc.mp3", 0, -1, 0, false},
+    {"CRC-protected: middle", "mpeg1-44k-stereo-crc.mp3", 123, 457, 1, false},
+    {"CRC-protected: to the end", "mpeg1-44k-stereo-crc.mp3", 600, 100000, 1, false},
+    {"ffmpeg's header: whole file", "ffmpeg-44k-stereo.mp3", 0, -1, 0, false},
+    {"ffmpeg's header: middle", "ffmpeg-44k-stereo.mp3", 300, 700, 1, false},
+    {"padding below 529: whole file", "ffmpeg-copy-pad0.mp3", 0, -1, 0, false},
+    {"padding below 529: to the end", "ffmpeg-copy-pad0.mp3", 200, -1, 1, false},
 };
 
 } // namespace
@@ -124,8 +131,9 @@ TEST_F(CutDecode, CutsPlayTheSourcesSamplesBetweenTheMarks) {
         SCOPED_TRACE(Case.What);
         Engine.LoadFile(DataFile(Case.File));
         ASSERT_TRUE(Engine.Info.Valid);
-        const TDecodedSamples Source = DecodeSamples(DataFile(Case.File));
-        // The engine's timeline is the gapless decoder's.
+        // The engine's timeline is what gapless decoders play (mpg123 and ffmpeg apply
+        // any encoder's LAME-style header, GStreamer only LAME's own).
+        const TDecodedSamples Source = DecodeSamplesMpg123(DataFile(Case.File));
         ASSERT_EQ(Source.Frames(), Engine.Info.TotalSamples);
 
         const int32_t EndMs = Case.EndMs < 0 ? static_cast<int32_t>(Engine.Info.Length) : Case.EndMs;
@@ -135,10 +143,12 @@ TEST_F(CutDecode, CutsPlayTheSourcesSamplesBetweenTheMarks) {
         const int64_t End =
             EndMs >= Engine.Info.Length ? Source.Frames() : (int64_t{EndMs} * Rate + 500) / 1000;
 
-        const TDecodedSamples Cut = DecodeSamples(Out);
-        EXPECT_EQ(Cut.Frames(), End - First);
-        EXPECT_LE(MaxDifference(Cut.Samples, Source.Samples, static_cast<size_t>(First * Source.Channels)),
-                  2);
+        // The cut plays the same samples in both decoders.
+        for (const TDecodedSamples& Cut : {DecodeSamples(Out), DecodeSamplesMpg123(Out)}) {
+            EXPECT_EQ(Cut.Frames(), End - First);
+            EXPECT_LE(
+                MaxDifference(Cut.Samples, Source.Samples, static_cast<size_t>(First * Source.Channels)), 2);
+        }
         EXPECT_EQ(TotalMs, ((End - First) * 1000 + Rate - 1) / Rate);
 
         // The header frame tells the truth about the frames after it.
@@ -167,6 +177,10 @@ TEST_F(CutDecode, CutsPlayTheSourcesSamplesBetweenTheMarks) {
         for (const TFrameSpan& Frame : Frames)
             Vbr = Vbr || (Output[Frame.Offset + 2] >> 4) != (Output[Frames[0].Offset + 2] >> 4);
         EXPECT_EQ(Xing.Vbr, Vbr);
+        // Frames that differ in bitrate: a method that says constant bitrate would contradict them.
+        if (Vbr) {
+            EXPECT_TRUE((Lame[9] & 0x0F) != 1 && (Lame[9] & 0x0F) != 8) << int(Lame[9]);
+        }
         for (size_t Entry = 0; Entry < 100; ++Entry) {
             const size_t Position = Frames[static_cast<size_t>(Entry * Frames.size() / 100)].Offset;
             EXPECT_EQ(Xing.Toc[Entry], std::min<size_t>(255, Position * 256 / Output.size())) << Entry;
@@ -176,11 +190,11 @@ TEST_F(CutDecode, CutsPlayTheSourcesSamplesBetweenTheMarks) {
             TFrameHeader First;
             ASSERT_TRUE(DecodeFrameHeader(Output.data() + Frames[0].Offset, First));
             const auto Side = Output.begin() + static_cast<std::ptrdiff_t>(Frames[0].Offset + 4);
-            EXPECT_EQ(
-                std::all_of(Side,
-                            Side + (First.Version == 1.0 ? (First.Mono ? 17 : 32) : (First.Mono ? 9 : 17)),
-                            [](uint8_t Byte) { return Byte == 0; }),
-                Case.Silent);
+            EXPECT_EQ(std::all_of(Side,
+                                  Side + (First.Version == TMpegVersion::Mpeg1 ? (First.Mono ? 17 : 32)
+                                                                               : (First.Mono ? 9 : 17)),
+                                  [](uint8_t Byte) { return Byte == 0; }),
+                      Case.Silent);
         }
 
         // After the helper frames, the source's own frames, one after the other.
@@ -199,6 +213,68 @@ TEST_F(CutDecode, CutsPlayTheSourcesSamplesBetweenTheMarks) {
             ASSERT_NE(Source, SourceFrames.end());
             EXPECT_TRUE(SameFrame(SourceBytes, *Source, Output, Frames[Index])) << "frame " << Index;
         }
+    }
+}
+
+// Free-format Layer III (frames taken whole): a cut of all the audio keeps the source's
+// header frame and plays its samples; any other cut starts clean, its first frames that
+// lean on reservoir bytes left out silenced, and plays the source's samples after them.
+TEST_F(CutDecode, FreeFormatCutsStartClean) {
+    const std::string Name = "mpeg1-44k-stereo-free.mp3";
+    const TBytes SourceBytes = ReadBytes(DataFile(Name));
+    const TDecodedSamples Source = DecodeSamplesMpg123(DataFile(Name));
+    Engine.LoadFile(DataFile(Name));
+    ASSERT_TRUE(Engine.Info.Valid);
+    ASSERT_EQ(Source.Frames(), Engine.Info.TotalSamples);
+
+    const std::string Whole = Save(Name, 0, static_cast<int32_t>(Engine.Info.Length), "whole.mp3");
+    EXPECT_EQ(ReadBytes(Whole), SourceBytes);
+
+    std::vector<TFrameSpan> SourceFrames;
+    for (size_t Offset = 0; Offset + 4 <= SourceBytes.size();) {
+        const size_t Bytes = 208 + ((SourceBytes[Offset + 2] >> 1) & 1);
+        SourceFrames.push_back({Offset, Bytes});
+        Offset += Bytes;
+    }
+    ASSERT_EQ(SourceFrames.back().Offset + SourceFrames.back().Bytes, SourceBytes.size());
+    ASSERT_TRUE(Engine.Info.LameHeader);
+    const int64_t Lead = Engine.Info.EncoderDelay + DecoderDelaySamples;
+    for (const auto& [StartMs, EndMs] : {std::pair{123, 457}, {300, 700}, {600, 100000}}) {
+        SCOPED_TRACE(testing::Message() << StartMs << ".." << EndMs);
+        const TBytes Cut = ReadBytes(Save(Name, StartMs, EndMs, "cut.mp3"));
+        size_t Silent = 0;
+        size_t Offset = 0;
+        while (std::all_of(Cut.begin() + static_cast<std::ptrdiff_t>(Offset + 4),
+                           Cut.begin() + static_cast<std::ptrdiff_t>(Offset + 36),
+                           [](uint8_t Byte) { return Byte == 0; })) {
+            Offset += 208 + ((Cut[Offset + 2] >> 1) & 1);
+            ++Silent;
+        }
+        ASSERT_LT(Silent, 4u);
+        // The first frame the cut copies, among the source's audio frames (after its header frame).
+        const auto Match =
+            std::find_if(SourceFrames.begin() + 1, SourceFrames.end(), [&](const TFrameSpan& Frame) {
+                return SameFrame(SourceBytes, Frame, Cut, {Offset, Frame.Bytes});
+            });
+        ASSERT_NE(Match, SourceFrames.end());
+        const int64_t FirstFrame = (Match - SourceFrames.begin() - 1) - static_cast<int64_t>(Silent);
+        // No header frame: the decoder plays every sample of the cut's frames. The silenced
+        // frames play silence, and the frames after them, as the decoder takes them up,
+        // nothing louder than the chirp's transients (its peak is 8192): no noise. Three
+        // frames on, the source's samples follow.
+        const TDecodedSamples Decoded = DecodeSamplesMpg123((Folder / "cut.mp3").string());
+        const int64_t Clean = static_cast<int64_t>(Silent + 3) * 1152;
+        ASSERT_GT(Decoded.Frames(), Clean);
+        const auto CleanEnd = Decoded.Samples.begin() + static_cast<std::ptrdiff_t>(Clean * 2);
+        EXPECT_TRUE(std::all_of(Decoded.Samples.begin(),
+                                Decoded.Samples.begin() + static_cast<std::ptrdiff_t>(Silent * 1152 * 2),
+                                [](int16_t Sample) { return Sample == 0; }));
+        EXPECT_TRUE(std::all_of(Decoded.Samples.begin(), CleanEnd,
+                                [](int16_t Sample) { return std::abs(int{Sample}) < 12000; }));
+        const int64_t SourceAt = FirstFrame * 1152 + Clean - Lead;
+        ASSERT_GE(SourceAt, 0);
+        const std::vector<int16_t> After(Decoded.Samples.begin() + Clean * 2, Decoded.Samples.end());
+        EXPECT_LE(MaxDifference(After, Source.Samples, static_cast<size_t>(SourceAt * 2)), 2);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include <gst/gst.h>
+#include <mpg123.h>
 
 namespace {
 
@@ -85,4 +86,42 @@ TDecodedSamples DecodeSamples(const std::string& FileName, bool WithID3v2) {
     gst_object_unref(Sink);
     if (!Ended) throw std::runtime_error(ErrorOf(Parsed));
     return Result;
+}
+
+TDecodedSamples DecodeSamplesMpg123(const std::string& FileName) {
+    int Error = MPG123_OK;
+    std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> Handle(mpg123_new(nullptr, &Error),
+                                                                    mpg123_delete);
+    if (!Handle) throw std::runtime_error("mpg123: no decoder");
+    mpg123_param(Handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
+    // 16-bit output at the stream's own rate and channels.
+    mpg123_format_none(Handle.get());
+    const long* Rates = nullptr;
+    size_t RateCount = 0;
+    mpg123_rates(&Rates, &RateCount);
+    for (size_t Index = 0; Index < RateCount; ++Index)
+        mpg123_format(Handle.get(), Rates[Index], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    if (mpg123_open(Handle.get(), FileName.c_str()) != MPG123_OK)
+        throw std::runtime_error("mpg123: cannot open " + FileName);
+    long Rate = 0;
+    int Channels = 0;
+    int Encoding = 0;
+    if (mpg123_getformat(Handle.get(), &Rate, &Channels, &Encoding) != MPG123_OK)
+        throw std::runtime_error("mpg123: no format in " + FileName);
+    TDecodedSamples Decoded;
+    Decoded.SampleRate = static_cast<int>(Rate);
+    Decoded.Channels = Channels;
+    std::vector<unsigned char> Buffer(16384);
+    for (;;) {
+        size_t Done = 0;
+        const int Result = mpg123_read(Handle.get(), Buffer.data(), Buffer.size(), &Done);
+        const size_t Old = Decoded.Samples.size();
+        Decoded.Samples.resize(Old + Done / sizeof(int16_t));
+        std::memcpy(Decoded.Samples.data() + Old, Buffer.data(), Done - Done % sizeof(int16_t));
+        if (Result == MPG123_DONE) break;
+        if (Result != MPG123_OK && Result != MPG123_NEW_FORMAT)
+            throw std::runtime_error(std::string("mpg123: ") + mpg123_plain_strerror(Result));
+    }
+    mpg123_close(Handle.get());
+    return Decoded;
 }

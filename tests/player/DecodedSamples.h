@@ -17,3 +17,8 @@ struct TDecodedSamples {
 // reader before the parser, as a player's decodebin does for a file with an ID3v2 tag
 // (the parser alone may take bytes of a tag, such as a chapter's 0xFF offsets, for frames).
 TDecodedSamples DecodeSamples(const std::string& FileName, bool WithID3v2 = false);
+
+// Decodes an MP3 file to 16-bit samples with libmpg123 on its own, as mpg123 and ffmpeg
+// play it: gapless, after the delay and padding of a LAME-style header of any encoder
+// ("LAME...", "Lavc...", "Lavf..."). Throws std::runtime_error when it cannot.
+TDecodedSamples DecodeSamplesMpg123(const std::string& FileName);
