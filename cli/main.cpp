@@ -29,10 +29,6 @@
 #include "PieceTags.h"
 #include "Progress.h"
 
-#ifndef CLIPVANE_VERSION
-#define CLIPVANE_VERSION "unknown"
-#endif
-
 namespace {
 
 constexpr int ExitDone = 0;
