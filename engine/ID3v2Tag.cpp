@@ -41,6 +41,15 @@ public:
     bool save() override { return false; }
 };
 
+// The bytes of the tag whose 10-byte header is at Header: the size it announces
+// (synchsafe), the header and a version 2.4 footer.
+int64_t OwnTagBytes(const uint8_t* Header) {
+    const int64_t Body = (int64_t{Header[6]} & 0x7F) << 21 | (int64_t{Header[7]} & 0x7F) << 14 |
+                         (int64_t{Header[8]} & 0x7F) << 7 | (int64_t{Header[9]} & 0x7F);
+    const bool Footer = Header[3] == 4 && (Header[5] & 0x10) != 0;
+    return 10 + Body + (Footer ? 10 : 0);
+}
+
 // The source's tags read by TagLib: the first one, with the frames of any later one
 // whose kind it lacks moved into it.
 class TParsedTags {
@@ -48,14 +57,16 @@ public:
     explicit TParsedTags(const std::vector<uint8_t>& Bytes)
         : Data(reinterpret_cast<const char*>(Bytes.data()), static_cast<unsigned>(Bytes.size())),
           Stream(Data), File(&Stream), First(&File, 0) {
-        int64_t Offset = First.header()->completeTagSize();
+        // Each tag's own size from its header: TagLib counts tags that follow a tag as
+        // part of it (as its padding), which would hide their frames.
         const int64_t Size = static_cast<int64_t>(Bytes.size());
+        int64_t Offset = Size >= 10 ? OwnTagBytes(Bytes.data()) : Size;
         while (Offset + 10 <= Size) {
             while (Offset < Size && Bytes[static_cast<size_t>(Offset)] == 0)
                 ++Offset;
             if (Offset + 10 > Size || std::memcmp(Bytes.data() + Offset, "ID3", 3) != 0) break;
             auto Later = std::make_unique<ID3v2::Tag>(&File, static_cast<long>(Offset));
-            const TagLib::uint LaterBytes = Later->header()->completeTagSize();
+            const int64_t LaterBytes = OwnTagBytes(Bytes.data() + Offset);
             const std::vector<ID3v2::Frame*> Frames = FramesOf(Later->frameList());
             for (ID3v2::Frame* Frame : Frames) {
                 if (!First.frameList(Frame->frameID()).isEmpty()) continue;
@@ -63,7 +74,6 @@ public:
                 First.addFrame(Frame);
             }
             Laters.push_back(std::move(Later));
-            if (LaterBytes == 0) break;
             Offset += LaterBytes;
         }
     }

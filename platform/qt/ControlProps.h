@@ -1,20 +1,21 @@
 #pragma once
 // The properties every visual control publishes, over the widget's own geometry,
 // tooltip and state. A control class derives from its Qt widget and from
-// TControlProps<itself>, and declares the Q_PROPERTY lines itself (moc needs them in the
-// class). The block to copy:
-//
-//   Q_PROPERTY(int Left READ Left WRITE SetLeft)
-//   Q_PROPERTY(int Top READ Top WRITE SetTop)
-//   Q_PROPERTY(int Width READ Width WRITE SetWidth)
-//   Q_PROPERTY(int Height READ Height WRITE SetHeight)
-//   Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
-//   Q_PROPERTY(int Tag READ Tag WRITE SetTag)
-//   Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
-//   Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+// TControlProps<itself>, and names CLIPVANE_CONTROL_PROPERTIES in its body beside its
+// own Q_PROPERTY lines (moc expands the macro like any other).
 
 #include <QString>
 #include <QWidget>
+
+#define CLIPVANE_CONTROL_PROPERTIES                                                                          \
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)                                                             \
+    Q_PROPERTY(int Top READ Top WRITE SetTop)                                                                \
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)                                                          \
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)                                                       \
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)                                                         \
+    Q_PROPERTY(int Tag READ Tag WRITE SetTag)                                                                \
+    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)                                                   \
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
 
 template <class Derived> class TControlProps {
 public:

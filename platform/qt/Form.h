@@ -13,14 +13,7 @@ enum class TModalResult { None = 0, Ok = 1, Cancel = 2 };
 class TForm : public QWidget, public TControlProps<TForm> {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)
-    Q_PROPERTY(int Top READ Top WRITE SetTop)
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)
-    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
-    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
-    Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
-    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    CLIPVANE_CONTROL_PROPERTIES
 
 public:
     // Type Qt::Dialog makes a box that the desktop keeps above Parent's window and leaves

@@ -249,3 +249,35 @@ TEST_F(ID3v2KeepTest, WholeFrameCutsKeepTheTagToo) {
     EXPECT_EQ(Text(*Read.ID3v2Tag(), "TLEN"), std::to_string(TotalMs));
     EXPECT_EQ(ChaptersOf(*Read.ID3v2Tag()), (std::vector<TChapter>{{0, static_cast<uint32_t>(TotalMs), ""}}));
 }
+
+TEST_F(ID3v2KeepTest, StackedTagsJoinTheFirstsFrames) {
+    // A second tag right after the first: its frames join the first where it has none of
+    // their kind, and the cut carries one tag.
+    ID3v2::Tag First;
+    First.setTitle("First title");
+    ID3v2::Tag Second;
+    Second.setTitle("Second title");
+    Second.setArtist("Second artist");
+    const TagLib::ByteVector FirstBytes = First.render(), SecondBytes = Second.render();
+    const TBytes Source = Cat({TBytes(FirstBytes.begin(), FirstBytes.end()),
+                               TBytes(SecondBytes.begin(), SecondBytes.end()), Frames(40)});
+    const TBytes Output = Cut(Source, 0, INT32_MAX);
+    const size_t TagBytes = TagBytesAtStart(Output);
+    EXPECT_EQ(TBytes(Output.begin() + static_cast<std::ptrdiff_t>(TagBytes), Output.end()), Frames(40));
+    TagLib::MPEG::File Read(Path("out.mp3").c_str(), false);
+    EXPECT_EQ(Text(*Read.ID3v2Tag(), "TIT2"), "First title");
+    EXPECT_EQ(Text(*Read.ID3v2Tag(), "TPE1"), "Second artist");
+}
+
+TEST_F(ID3v2KeepTest, ATagTagLibCannotWriteAgainIsKeptAsTheSourcesBytes) {
+    // Version 2.2 with a frame of no later version ("XYZ"): TagLib reads it but cannot
+    // write it again, so the cut begins with the source's tag as it stood, and says so.
+    const TBytes Body = Cat({{'T', 'T', '2', 0, 0, 6, 0, 'T', 'i', 't', 'l', 'e'},
+                             {'X', 'Y', 'Z', 0, 0, 3, 'a', 'b', 'c'},
+                             TBytes(20, 0)});
+    const TBytes Tag = Cat({{'I', 'D', '3', 2, 0, 0, 0, 0, 0, static_cast<uint8_t>(Body.size())}, Body});
+    const TBytes Output = Cut(Cat({Tag, Frames(40)}), 100, 300);
+    EXPECT_EQ(TBytes(Output.begin(), Output.begin() + static_cast<std::ptrdiff_t>(Tag.size())), Tag);
+    EXPECT_EQ(TagBytesAtStart(Output), Tag.size());
+    EXPECT_NE(Engine->SaveNote.find("source's bytes"), std::string::npos) << Engine->SaveNote;
+}
