@@ -25,9 +25,6 @@
 #include "Pauses.h"
 #include "SafeOutput.h"
 
-#ifndef CLIPVANE_VERSION
-#define CLIPVANE_VERSION "unknown"
-#endif
 
 namespace {
 

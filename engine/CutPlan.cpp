@@ -9,11 +9,6 @@ int64_t MarkToSample(int64_t Ms, int32_t SampleRate) {
     return (std::min(Ms, MaxMs) * SampleRate + 500) / 1000;
 }
 
-int64_t SamplesToMs(int64_t Samples, int32_t SampleRate) {
-    if (Samples <= 0 || SampleRate <= 0) return 0;
-    return (Samples * 1000 + SampleRate / 2) / SampleRate;
-}
-
 int32_t TCutPlan::EncoderDelay(bool Helper) const {
     const int64_t FirstWritten = FirstFrame - (Helper ? 1 : 0);
     return static_cast<int32_t>(FirstDecodedSample - FirstWritten * SamplesPerFrame - DecoderDelaySamples);

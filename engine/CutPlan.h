@@ -48,8 +48,6 @@ struct TCutPlan {
 
 // A mark in milliseconds as the nearest timeline sample.
 int64_t MarkToSample(int64_t Ms, int32_t SampleRate);
-// Samples as milliseconds, to the nearest.
-int64_t SamplesToMs(int64_t Samples, int32_t SampleRate);
 
 // The plan for the marks [StartMs, EndMs). An end mark at or past LengthMs takes every
 // sample to the end; a start at or past the end, or an end at or before the start,

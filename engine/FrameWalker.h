@@ -41,9 +41,6 @@ public:
     // The next audio frame; false at the end of the audio. Throws EReadError.
     bool Next(TAudioFrame& Frame);
 
-    // Where the walk stands: after the last frame, tag or junk stepped over.
-    int64_t Position() const { return Cursor; }
-
 private:
     // The header of the frame at Offset, when the frame lies inside the audio; null
     // otherwise. Valid until the next decode.

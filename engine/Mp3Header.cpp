@@ -67,7 +67,6 @@ bool DecodeFields(const uint8_t* Bytes, bool FreeFormat, TFrameHeader& Header) {
     Header.Mono = Header.ChannelMode == 3;
     Header.SamplesPerFrame = SamplesPerFrameTable[TableRow][Header.Layer - 1];
     Header.FrameBytes = 0;
-    Header.FrameMs = Header.SamplesPerFrame * 1000.0 / Header.SampleRate;
     if (Header.Version == TMpegVersion::Mpeg1)
         Header.InfoTagOffset = Header.Mono ? 21 : 36;
     else

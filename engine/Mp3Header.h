@@ -28,7 +28,6 @@ struct TFrameHeader {
     bool Mono = false;
     int32_t SamplesPerFrame = 0;
     int32_t FrameBytes = 0; // whole frame, header included
-    double FrameMs = 0.0;   // not rounded
     // Where an encoder puts its "Xing"/"Info" header: right after the side information,
     // whose size depends on the version and the channel mode.
     int32_t InfoTagOffset = 36;

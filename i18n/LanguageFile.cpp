@@ -106,7 +106,11 @@ void ApplyLanguageFile(QObject* Window, const QString& Path) {
             const qsizetype Dot = Target.indexOf(u'.');
             const QString ComponentName = Dot > 0 ? TrimControls(Target.left(Dot)) : QString();
             QObject* Object = ComponentName.isEmpty() ? Window : FindComponent(Window, ComponentName);
-            SetPropertyByName(Object, TrimControls(Target.mid(Dot + 1)), TrimControls(Value));
+            // "{version}" in a text stands for the program's version, which the files
+            // do not repeat.
+            QString Text = TrimControls(Value);
+            Text.replace(QLatin1String("{version}"), QLatin1String(CLIPVANE_VERSION));
+            SetPropertyByName(Object, TrimControls(Target.mid(Dot + 1)), Text);
         }
     } catch (...) {
         // A value the property cannot take ends the section here, silently: the lines

@@ -44,7 +44,7 @@ QString FixUnknownText(const QString& Text, const TMessages& Messages) {
 void SetLanguage(QWidget* Window, TMessages& Messages, uint8_t Index) {
     LangIndex = Index;
     // Set before the language file is applied, so the file may still change them.
-    SetProperty(Window, "Label11", "Caption", QStringLiteral("Clipvane version 2.0.0"));
+    SetProperty(Window, "Label11", "Caption", QStringLiteral("Clipvane version " CLIPVANE_VERSION));
     SetApplicationTitle(QStringLiteral("Clipvane"));
 
     const size_t Marked = Index >= 1 && Index <= 4 ? Index : 0;

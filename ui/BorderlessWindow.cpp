@@ -84,44 +84,6 @@ private:
     Qt::MouseButton FButton;
 };
 
-class TShowWindowWatcher : public QObject {
-public:
-    TShowWindowWatcher(QWidget* Window, std::function<void(bool)> Handler)
-        : QObject(Window), FWindow(Window), FHandler(std::move(Handler)) {
-        Window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override {
-        if (Watched != FWindow) return false;
-        switch (Event->type()) {
-        case QEvent::Show:
-            if (!(FWindow->windowState() & Qt::WindowMinimized)) FHandler(true);
-            break;
-        case QEvent::Hide:
-            FHandler(false);
-            break;
-        case QEvent::WindowStateChange: {
-            const bool WasMinimized =
-                static_cast<QWindowStateChangeEvent*>(Event)->oldState() & Qt::WindowMinimized;
-            const bool Minimized = FWindow->windowState() & Qt::WindowMinimized;
-            if (Minimized && !WasMinimized)
-                FHandler(false);
-            else if (!Minimized && WasMinimized && FWindow->isVisible())
-                FHandler(true);
-            break;
-        }
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    QWidget* FWindow;
-    std::function<void(bool)> FHandler;
-};
-
 } // namespace
 
 QRegion RoundRectRegion(int Left, int Top, int Right, int Bottom, int EllipseWidth, int EllipseHeight) {
@@ -183,9 +145,4 @@ bool BeginSystemMove(QWidget* Widget, const QMouseEvent* Press) {
         delete Earlier;
     new TMouseMover(Window, Press->globalPosition().toPoint(), Press->button());
     return true;
-}
-
-QObject* WatchShowWindow(QWidget* Window, std::function<void(bool Show)> Handler) {
-    if (Window == nullptr || !Handler) return nullptr;
-    return new TShowWindowWatcher(Window, std::move(Handler));
 }

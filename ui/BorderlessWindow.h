@@ -1,11 +1,9 @@
 #pragma once
 // What a frame would give a borderless, skinned window: its rounded outline, moving it by
-// dragging a strip of it, and notice of its being shown, minimized and restored.
+// dragging a strip of it.
 
 #include <QRect>
 #include <QRegion>
-
-#include <functional>
 
 class QMouseEvent;
 class QObject;
@@ -27,8 +25,3 @@ void SetRoundRegion(QWidget* Window);
 // the window where it can; where it refuses (no window manager), the window follows the
 // mouse until the button is released. Returns true when a move began.
 bool BeginSystemMove(QWidget* Window, const QMouseEvent* Press);
-
-// Calls Handler(true) when Window is shown or restored from its minimized state, and
-// Handler(false) when it is minimized or hidden. Returns the watcher, a child of Window;
-// delete it to stop watching.
-QObject* WatchShowWindow(QWidget* Window, std::function<void(bool Show)> Handler);

@@ -39,30 +39,3 @@ private:
     QColor FColor;
     QColor FFrameColor;
 };
-
-// A separator line across the middle of the control: a line in Color with a white line
-// below it (or to its right when the control is taller than wide).
-class TBevel : public QWidget, public TControlProps<TBevel> {
-    Q_OBJECT
-    Q_PROPERTY(int Left READ Left WRITE SetLeft)
-    Q_PROPERTY(int Top READ Top WRITE SetTop)
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)
-    Q_PROPERTY(int Tag READ Tag WRITE SetTag)
-    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
-
-public:
-    explicit TBevel(QWidget* Parent = nullptr);
-    QColor Color() const { return FColor; }
-    void SetColor(const QColor& Value);
-    QColor HighlightColor() const { return FHighlightColor; }
-    // An invalid colour draws a single line.
-    void SetHighlightColor(const QColor& Value);
-
-protected:
-    void paintEvent(QPaintEvent* Event) override;
-
-private:
-    QColor FColor = QColor(0xA0, 0xB4, 0xC8);
-    QColor FHighlightColor = Qt::white;
-};

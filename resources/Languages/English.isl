@@ -80,7 +80,7 @@ PM_French.Caption=Français
 [FrmAbout]
 ; A target without a component name sets a property of the window itself.
 Caption=About Clipvane
-RzLabel2.Caption=Free version 2.0.0
+RzLabel2.Caption=Free version {version}
 Label1.Caption=Copyright © 2026 The Clipvane authors. All rights reserved.
 BtnOk.Caption=&Ok
 BtnSysClose.Hint=Close

@@ -80,7 +80,7 @@ PM_French.Caption=Français
 [FrmAbout]
 ; A target without a component name sets a property of the window itself.
 Caption=À propos de Clipvane
-RzLabel2.Caption=Version gratuite 2.0.0
+RzLabel2.Caption=Version gratuite {version}
 Label1.Caption=Copyright © 2026 Les auteurs de Clipvane. Tous droits réservés.
 ; Keeps the notice line centred under the links.
 Label1.Left=82

@@ -80,7 +80,7 @@ PM_French.Caption=Français
 [FrmAbout]
 ; A target without a component name sets a property of the window itself.
 Caption=Über Clipvane
-RzLabel2.Caption=Kostenlose Version 2.0.0
+RzLabel2.Caption=Kostenlose Version {version}
 Label1.Caption=Copyright © 2026 Die Clipvane-Autoren. Alle Rechte vorbehalten.
 ; Keeps the notice line centred under the links.
 Label1.Left=80

@@ -80,7 +80,7 @@ PM_French.Caption=Français
 [FrmAbout]
 ; A target without a component name sets a property of the window itself.
 Caption=Informazioni su Clipvane
-RzLabel2.Caption=Versione gratuita 2.0.0
+RzLabel2.Caption=Versione gratuita {version}
 Label1.Caption=Copyright © 2026 Gli autori di Clipvane. Tutti i diritti riservati.
 ; Keeps the notice line centred under the links.
 Label1.Left=88

@@ -80,7 +80,7 @@ PM_French.Caption=Français
 [FrmAbout]
 ; A target without a component name sets a property of the window itself.
 Caption=Acerca de Clipvane
-RzLabel2.Caption=Versión gratuita 2.0.0
+RzLabel2.Caption=Versión gratuita {version}
 Label1.Caption=Copyright © 2026 Los autores de Clipvane. Todos los derechos reservados.
 ; Keeps the notice line centred under the links.
 Label1.Left=60

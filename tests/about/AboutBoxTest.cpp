@@ -102,7 +102,7 @@ const QByteArray EnglishFile = "[Messages]\n"
 const QByteArray GermanFile = "[Messages]\n"
                               "Ms_Info=Hinweis\n"
                               "[FrmAbout]\n"
-                              "RzLabel2.Caption=Kostenlose Version 2.0.0\n"
+                              "RzLabel2.Caption=Kostenlose Version {version}\n"
                               "RzURLLabel1.Caption=Webseite: https://clipvane.example.org/de/\n"
                               "RzURLLabel1.Link=https://clipvane.example.org/de/\n"
                               "BtnOk.Caption=&OK\n"
@@ -133,16 +133,16 @@ TEST_F(AboutTextsTest, TextsFollowTheLanguageIndex) {
     const char* Url = "";
     // In this order, so that a translated box is followed by an untranslated one.
     const std::vector<TTextCase> Cases = {
-        {2, "Kostenlose Version 2.0.0", "Webseite: https://clipvane.example.org/de/",
+        {2, "Kostenlose Version " CLIPVANE_VERSION, "Webseite: https://clipvane.example.org/de/",
          "https://clipvane.example.org/de/", "&OK",
          "Schlie\xc3\x9f"
          "en"},
-        {0, "Free version 2.0.0", Home, Url, "&Ok", "Close"}, // English: designed, not the file
+        {0, "Free version " CLIPVANE_VERSION, Home, Url, "&Ok", "Close"}, // English: designed, not the file
         {5, "Edition from the English file", Home, Url, "&Close", "Close"},
-        {7, "Free version 2.0.0", Home, Url, "&Ok", "Close"}, // none chosen: designed
+        {7, "Free version " CLIPVANE_VERSION, Home, Url, "&Ok", "Close"}, // none chosen: designed
         {6, "Edition from the English file", Home, Url, "&Close", "Close"},
-        {4, "Free version 2.0.0", Home, Url, "&Ok", "Close"}, // no section for the box
-        {3, "Free version 2.0.0", Home, Url, "&Ok", "Close"}, // no file at all
+        {4, "Free version " CLIPVANE_VERSION, Home, Url, "&Ok", "Close"}, // no section for the box
+        {3, "Free version " CLIPVANE_VERSION, Home, Url, "&Ok", "Close"}, // no file at all
     };
     for (const TTextCase& Case : Cases) {
         SCOPED_TRACE(testing::Message() << "LangIndex " << int(Case.Index));

@@ -204,7 +204,7 @@ TEST(GainPlan, RampStepsAtBothEdges) {
     Source.SamplesPerFrame = 1152;
     Source.AudioFrames = 1000;
     Source.TotalSamples = 1000 * 1152 - 1105;
-    Source.LengthMs = SamplesToMs(Source.TotalSamples, 44100);
+    Source.LengthMs = (Source.TotalSamples * 1000 + 22050) / 44100;
     Source.SourceOffset = 1105;
     const TCutPlan Cut = PlanCut(Source, 2000, 14000);
     ASSERT_FALSE(Cut.Empty);
@@ -286,7 +286,7 @@ TEST(GainPlan, GlobalGainStopsAtZeroAnd255AndCountsTheGranulesHeldThere) {
     Source.SamplesPerFrame = 1152;
     Source.AudioFrames = 100;
     Source.TotalSamples = 100 * 1152;
-    Source.LengthMs = SamplesToMs(Source.TotalSamples, 44100);
+    Source.LengthMs = (Source.TotalSamples * 1000 + 22050) / 44100;
     const TCutPlan Cut = PlanCut(Source, 0, 5000);
     struct TCase {
         int32_t Steps;

@@ -103,7 +103,7 @@ TEST_F(RealWindowTest, SetLanguageKeepsTimesAndFollowsTheMenu) {
     EXPECT_EQ(Window->Label1->Caption(), "00:00:12.500");
     EXPECT_EQ(Window->ImageEnd->Hint(), "00:03:00.000");
     EXPECT_EQ(Window->Label28->Caption(), ">> Sprache");
-    EXPECT_EQ(Window->Label11->Caption(), "Clipvane version 2.0.0");
+    EXPECT_EQ(Window->Label11->Caption(), "Clipvane version " CLIPVANE_VERSION);
     EXPECT_EQ(Window->RzComboBox1->Items().size(), 148);
     EXPECT_EQ(Window->RzComboBox1->Items().front(), "Blues");
 }

@@ -133,33 +133,4 @@ TEST_P(DragTest, WindowFollowsTheMouseUntilRelease) {
 INSTANTIATE_TEST_SUITE_P(AnyButton, DragTest,
                          testing::Values(Qt::LeftButton, Qt::RightButton, Qt::MiddleButton));
 
-TEST(ShowWindowTest, NotifiesShowMinimizeRestoreAndHide) {
-    QWidget Window(nullptr, Qt::FramelessWindowHint);
-    Window.setGeometry(100, 100, 80, 60);
-    std::vector<bool> Notices;
-    QObject* Watcher = WatchShowWindow(&Window, [&Notices](bool Show) { Notices.push_back(Show); });
-    ASSERT_NE(Watcher, nullptr);
-
-    Window.show();
-    Settle();
-    EXPECT_EQ(Notices, std::vector<bool>({true}));
-
-    Window.setWindowState(Qt::WindowMinimized);
-    Settle();
-    EXPECT_EQ(Notices.back(), false);
-    Window.setWindowState(Qt::WindowNoState);
-    Settle();
-    EXPECT_EQ(Notices.back(), true);
-    EXPECT_EQ(Window.pos(), QPoint(100, 100));
-
-    Window.hide();
-    EXPECT_EQ(Notices.back(), false);
-
-    delete Watcher;
-    const std::size_t Count = Notices.size();
-    Window.show();
-    Settle();
-    EXPECT_EQ(Notices.size(), Count);
-}
-
 } // namespace

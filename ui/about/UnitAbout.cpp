@@ -102,7 +102,7 @@ void TFrmAbout::CreateControls() {
     RzLabel2->SetFontColor(Qt::white);
     RzLabel2->SetAlignment(TAlignment::Center);
     RzLabel2->SetTextShadow(ButtonShadowColor(), 2);
-    RzLabel2->SetCaption(QStringLiteral("Version 2.0.0"));
+    RzLabel2->SetCaption(QStringLiteral("Version " CLIPVANE_VERSION));
 
     const auto MakeLink = [this](const char* Name, int Top, const QString& Caption, const QString& Target) {
         auto* Link = new TURLLabel(this);
@@ -165,7 +165,7 @@ void TFrmAbout::CreateControls() {
 
 void TFrmAbout::FormCreate() {
     RzLabel1->SetCaption(QStringLiteral("Clipvane"));
-    RzLabel2->SetCaption(QStringLiteral("Free version 2.0.0"));
+    RzLabel2->SetCaption(QStringLiteral("Free version " CLIPVANE_VERSION));
 
     SetRoundRegion(this);
     Shadow = new TFormShadow(qApp);
