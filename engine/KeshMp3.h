@@ -19,6 +19,7 @@ public:
     // With a player of the caller's choice (tests use a stand-in or a silent sink).
     explicit TKeshMP3(std::unique_ptr<TMediaPlayer> Player, const std::string& FileName = {});
 
+    using TMp3Analysis::FrameLoudness;
     using TMp3Analysis::Gain;
     using TMp3Analysis::GainReport;
     using TMp3Analysis::ID3v2;
@@ -28,7 +29,6 @@ public:
     using TMp3Analysis::LastSaveFailure;
     using TMp3Analysis::SaveNote;
     using TMp3Analysis::SaveSegment;
-    using TMp3Analysis::FrameLoudness;
     using TMp3Analysis::SetCollectLoudness;
 
     // Ends any preview first, also when the new file is no MP3: the player only ever
@@ -48,6 +48,8 @@ public:
     int64_t LastPlayPosition() { return Preview.LastPosition(); }
     // Called, from any thread, when the player has news; the owner's thread then asks.
     void SetPlaybackNotice(std::function<void()> Notice) { Preview.SetNotice(std::move(Notice)); }
+    // The preview's volume as an amplitude factor (1 unchanged), now and for later previews.
+    void SetPlayVolume(double Factor) { Preview.SetVolume(Factor); }
 
 private:
     TMp3Preview Preview;

@@ -78,6 +78,7 @@ void TMp3Analysis::AnalyseAudio(TSourceFile& Source) {
     Info.Version = VersionNumber(Header.Version);
     Info.Layer = Header.Layer;
     Info.Bitrate = Header.Bitrate;
+    Info.FreeFormat = Header.BitrateIndex == 0;
     Info.SampleRate = Header.SampleRate;
     Info.Padding = Header.Padding;
     Info.Mono = Header.Mono;

@@ -21,6 +21,12 @@ struct TMessages {
         Ms_NotSaveName, Ms_NotSave, Ms_NothingToSave, Ms_FormatChange;
     // A preview finds no audio output to play to.
     QString Ms_NoAudio;
+    // The loudness controls' line: a measurement under way (%1 percent), the measured
+    // loudness (%1 LUFS, %2 dBFS peak, %3 the volume change), that change held back by the
+    // peak, a stretch that cannot be measured, and why a file takes no fades or volume
+    // change (%1 the layer); Save before the measurement is done (%1 percent).
+    QString Ms_Measuring, Ms_Loudness, Ms_HeldByPeak, Ms_NoLoudness, Ms_GainLayer, Ms_GainFreeFormat,
+        Ms_NotMeasured;
 };
 
 // ---- Language files ----
