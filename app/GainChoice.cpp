@@ -1,6 +1,9 @@
 #include "GainChoice.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "LevelCode.h"
 
 QStringList FadeChoiceTexts(const QLocale& Locale) {
     QStringList Texts;
@@ -56,4 +59,33 @@ TGainSettings SettingsOfChoice(const TGainChoice& Choice, const TLoudness* Measu
 
 double VolumeFactorOfSteps(int Steps) {
     return std::pow(2.0, Steps / 4.0);
+}
+
+double ResultFactorAt(const TGainSettings& Settings, int64_t Sample, int64_t MarkStart, int64_t MarkEnd,
+                      int32_t SampleRate) {
+    if (Sample < MarkStart || Sample >= MarkEnd || SampleRate <= 0) return 1.0;
+    double Factor = VolumeFactorOfSteps(Settings.Steps);
+    const auto Ramp = [SampleRate](double Seconds, int64_t FromEdge) {
+        const double Samples = Seconds * SampleRate;
+        if (!(Samples > 0.0)) return 1.0;
+        return std::clamp(static_cast<double>(FromEdge) / Samples, 0.0, 1.0);
+    };
+    Factor *= Ramp(Settings.FadeInSeconds, Sample - MarkStart);
+    Factor *= Ramp(Settings.FadeOutSeconds, MarkEnd - 1 - Sample);
+    return Factor;
+}
+
+uint8_t ScaledLevelCode(uint8_t Code, double Factor) {
+    if (Code == SilentLevelCode || !(Factor > 0.0)) return SilentLevelCode;
+    if (Factor == 1.0) return Code;
+    // Half-decibel codes: 20 log10(Factor) dB is twice as many codes.
+    const double Scaled = std::round(Code + 40.0 * std::log10(Factor));
+    if (Scaled < 1.0) return SilentLevelCode;
+    return static_cast<uint8_t>(std::min(Scaled, 255.0));
+}
+
+TGainBlock GainBlockOf(int32_t Layer, bool FreeFormat) {
+    if (Layer != 3) return TGainBlock::NotLayer3;
+    if (FreeFormat) return TGainBlock::FreeFormat;
+    return TGainBlock::None;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 
 #include "GainSettings.h"
 #include "Loudness.h"
@@ -43,3 +44,18 @@ TGainSettings SettingsOfChoice(const TGainChoice& Choice, const TLoudness* Measu
 
 // The amplitude factor of Steps, for a preview's volume: 2^(Steps / 4).
 double VolumeFactorOfSteps(int Steps);
+
+// The amplitude factor that a save of the marked stretch [MarkStart, MarkEnd) with
+// Settings gives timeline sample Sample: the volume step, times the fades' straight
+// lines from silence at the marks; 1 outside the marks, where nothing is saved. For the
+// picture and the preview, which follow the save closely (it ramps in whole steps).
+double ResultFactorAt(const TGainSettings& Settings, int64_t Sample, int64_t MarkStart, int64_t MarkEnd,
+                      int32_t SampleRate);
+
+// A loudness code (LevelCode.h) scaled by an amplitude factor: silence stays silence, a
+// factor of 0 gives silence, and the result stays within the codes.
+uint8_t ScaledLevelCode(uint8_t Code, double Factor);
+
+// Why fades and volume steps cannot be made on a file of this layer and format.
+enum class TGainBlock { None, NotLayer3, FreeFormat };
+TGainBlock GainBlockOf(int32_t Layer, bool FreeFormat);

@@ -189,6 +189,8 @@ void TFrmMP3Editor::OpenFile(const QString& FileName) {
     ResetForOpen();
 
     Engine->LoadFile(LocalName(FileName));
+    FGainBlock =
+        Engine->Info.Valid ? GainBlockOf(Engine->Info.Layer, Engine->Info.FreeFormat) : TGainBlock::None;
 
     if (Engine->Info.Valid) {
         ShowOpenedFile();
@@ -358,6 +360,7 @@ void TFrmMP3Editor::EnterFileOpen() {
 }
 
 bool TFrmMP3Editor::StartPlayer(int64_t FromMs, int64_t ToMs) {
+    FollowPlayVolume(FromMs);
     try {
         return Engine->PlayRange(FromMs, ToMs);
     } catch (const EMediaPlayerError& Error) {
@@ -451,7 +454,10 @@ void TFrmMP3Editor::TimerPosTimer() {
             return;
         }
         const int64_t PlayPosition = Engine->GetPlayPosition();
-        if (PlayPosition >= 0) MovePlayhead(PlayPosition, true);
+        if (PlayPosition >= 0) {
+            MovePlayhead(PlayPosition, true);
+            FollowPlayVolume(PlayPosition);
+        }
     } catch (const EMediaPlayerError& Error) {
         LogPlayerError(Error);
         // A player that failed: the preview ends and its error is shown once.
@@ -496,6 +502,19 @@ void TFrmMP3Editor::BtnSaveMp3Click() {
         ShowMessageBox(Messages.Ms_Info, Messages.Ms_NotSaveName + OutFileName, TMsgIcon::Information);
         return;
     }
+    // "Normalise to" needs the marked stretch's loudness, which the waveform page's
+    // decode measures: until it is there, nothing is saved, and the user is told.
+    bool GainReady = true;
+    const TGainSettings Gain = ResultGain(GainReady);
+    if (!GainReady) {
+        const QString Text =
+            Messages.Ms_NotMeasured.isEmpty()
+                ? QStringLiteral("The loudness of the marked stretch is still being measured "
+                                 "(%1 %). Please save again when the Waveform page shows it.")
+                : Messages.Ms_NotMeasured;
+        ShowMessageBox(Messages.Ms_Info, Text.arg(MeasuredPercent()), TMsgIcon::Information);
+        return;
+    }
 
     TSaveResult Result;
     {
@@ -509,14 +528,9 @@ void TFrmMP3Editor::BtnSaveMp3Click() {
         Engine->ID3v2Changes =
             RzCheckBox1->Checked() ? ChangedID3v2Fields(LoadedBoxes, Boxes) : TID3v2Changes{};
 
-        // Fades and the volume step of the loudness controls (normalising needs the
-        // decoded loudness of the marked stretch; until it is known it changes nothing).
-        TGainChoice Choice;
-        Choice.FadeInIndex = GainPanel->ComboFadeIn->ItemIndex();
-        Choice.FadeOutIndex = GainPanel->ComboFadeOut->ItemIndex();
-        Choice.VolumeIndex = GainPanel->ComboVolume->ItemIndex();
-        Choice.NormaliseIndex = GainPanel->ComboNormalise->ItemIndex();
-        Engine->Gain = SettingsOfChoice(Choice);
+        // Fades and the volume step of the loudness controls; none on a file that takes
+        // none (the controls are off there).
+        Engine->Gain = Gain;
 
         TSaveRequest Request;
         // The marks come from the 32-bit position bar and the player's 32-bit position; an
@@ -587,6 +601,7 @@ void TFrmMP3Editor::Label28Click() {
 
 void TFrmMP3Editor::PM_EnglishClick(QObject* Sender) {
     ::PM_EnglishClick(this, Messages, Sender);
+    ShowResultGain();
 }
 
 void TFrmMP3Editor::Label10MouseDown(QMouseEvent* Event) {

@@ -11,6 +11,7 @@
 
 #include "Controls.h"
 #include "Dialogs.h"
+#include "GainChoice.h"
 #include "KeshMp3.h"
 #include "Language.h"
 #include "Pauses.h"
@@ -91,6 +92,8 @@ public:
     TEdit* RzEdit7;
     TTabSheet* TabSheet3;
     TWaveformView* WaveformView1;
+    // The loudness controls, below the picture.
+    TGainPanel* GainPanel;
     TGlyphButton* BtnPlayStart;
     TGlyphButton* BtnPlayEnd;
     TGlyphButton* BtnStop;
@@ -103,8 +106,6 @@ public:
     TSaveDialog* SaveDialog1;
     TTimer* TimerPos;
     TPopupMenu* PopupMenuView;
-    // The loudness controls, made hidden until the Waveform page takes them.
-    TGainPanel* GainPanel;
     TMenuItem* PM_English;
     TMenuItem* PM_Spanish;
     TMenuItem* PM_German;
@@ -147,6 +148,8 @@ public:
     void WaveformView1MarkDragged(int Which, int64_t Sample);
     // Moves the position to the middle of the next (Direction 1) or previous (-1) pause.
     void MoveToPause(int Direction);
+    // The loudness controls: a list changed.
+    void GainPanelChange();
 
     // Opens FileName (a full path) exactly as choosing it in the open dialog does: a file
     // named on the command line, or dropped on the window.
@@ -169,6 +172,14 @@ public:
     // The waveform page's data of the open file (null without one), and its pauses.
     const TWaveformData* Waveform() const { return FWaveform.get(); }
     const std::vector<TPause>& Pauses() const { return FPauses; }
+
+    // What a save of the marked stretch would do to its loudness now. Ready is false
+    // while "Normalise to" waits for the measurement (the volume step then counts as
+    // none); Measured and Normal, when given, get the measurement and its result.
+    TGainSettings ResultGain(bool& Ready, TLoudness* Measured = nullptr,
+                             TNormalisation* Normal = nullptr) const;
+    // The preview's volume now, as an amplitude factor.
+    double PlayVolume() const { return FPlayVolume; }
 
 signals:
     // The live position of a preview, in milliseconds on the position bar, whenever the
@@ -229,6 +240,18 @@ private:
     void ShowWaveformMarks();
     int64_t SampleOfMs(int64_t Milliseconds) const;
     int64_t MsOfSample(int64_t Sample) const;
+
+    // The loudness controls as the panel shows them; the picture, the line below the
+    // lists and the preview's volume follow.
+    TGainChoice GainPanelChoice() const;
+    void ShowResultGain();
+    // The preview's volume at PositionMs of the timeline.
+    void FollowPlayVolume(int64_t PositionMs);
+    int MeasuredPercent() const;
+
+    TGainBlock FGainBlock = TGainBlock::None;
+    TGainSettings FResultGain;
+    double FPlayVolume = 1.0;
 
     std::unique_ptr<TWaveformData> FWaveform;
     uint64_t FWaveformGeneration = 0;

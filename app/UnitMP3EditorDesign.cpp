@@ -217,7 +217,10 @@ void TFrmMP3Editor::CreateComponents() {
     TabSheet3->SetCaption(QStringLiteral("Waveform"));
     WaveformView1 = new TWaveformView(TabSheet3);
     WaveformView1->setObjectName(QStringLiteral("WaveformView1"));
-    WaveformView1->setGeometry(4, 4, 518, 172);
+    // The picture above, the loudness controls in a row below it.
+    WaveformView1->setGeometry(4, 4, 518, 118);
+    GainPanel = new TGainPanel(TabSheet3);
+    GainPanel->move(4, 124);
     RzPageControl1->SetActivePage(TabSheet2);
 
     const QString MarkGlyph = QStringLiteral("glyph_mark.png");
@@ -283,9 +286,6 @@ void TFrmMP3Editor::CreateComponents() {
     PM_French = MakeMenuItem(PopupMenuView, "PM_French", QStringLiteral("French"), 4);
     PM_English->SetChecked(true);
 
-    GainPanel = new TGainPanel(this);
-    GainPanel->hide();
-
     // The themed look of the standard controls comes with Qt's style; the component
     // stays so that every designed name can be found.
     (new QObject(this))->setObjectName(QStringLiteral("XPManifest1"));
@@ -293,11 +293,32 @@ void TFrmMP3Editor::CreateComponents() {
     // One focus chain: the controls of a page follow the page control itself, as Tab
     // goes into the active page before it moves on. Hidden and disabled controls are
     // skipped by Qt.
-    QWidget* const TabOrder[] = {RzBmpButton1, RzBmpButton2,   BtnOpenMp3,  BtnSaveMp3,        BtnAbout,
-                                 TrackBarPos,  RzPageControl1, RzCheckBox1, CheckBoxKeepID3v2, RzEdit1,
-                                 RzEdit2,      RzEdit3,        RzEdit5,     RzEdit6,           RzEdit7,
-                                 RzComboBox1,  BtnPlayStart,   BtnPlayEnd,  BtnStop,           PanelState,
-                                 BtnMarkStart, BtnMarkEnd};
+    QWidget* const TabOrder[] = {RzBmpButton1,
+                                 RzBmpButton2,
+                                 BtnOpenMp3,
+                                 BtnSaveMp3,
+                                 BtnAbout,
+                                 TrackBarPos,
+                                 RzPageControl1,
+                                 RzCheckBox1,
+                                 CheckBoxKeepID3v2,
+                                 RzEdit1,
+                                 RzEdit2,
+                                 RzEdit3,
+                                 RzEdit5,
+                                 RzEdit6,
+                                 RzEdit7,
+                                 RzComboBox1,
+                                 GainPanel->ComboFadeIn,
+                                 GainPanel->ComboFadeOut,
+                                 GainPanel->ComboVolume,
+                                 GainPanel->ComboNormalise,
+                                 BtnPlayStart,
+                                 BtnPlayEnd,
+                                 BtnStop,
+                                 PanelState,
+                                 BtnMarkStart,
+                                 BtnMarkEnd};
     for (size_t Index = 1; Index < std::size(TabOrder); ++Index)
         setTabOrder(TabOrder[Index - 1], TabOrder[Index]);
 }
@@ -332,6 +353,7 @@ void TFrmMP3Editor::BindEvents() {
     Bind(this, Label28, &TLabel::Click, [this] { Label28Click(); });
     for (TMenuItem* Item : {PM_English, PM_Spanish, PM_German, PM_Italian, PM_French})
         Bind(this, Item, &TMenuItem::Click, [this, Item] { PM_EnglishClick(Item); });
+    Bind(this, GainPanel, &TGainPanel::Changed, [this] { GainPanelChange(); });
     QObject::connect(WaveformView1, &TWaveformView::PositionClicked, this, [this](int64_t Sample) {
         RunGuarded([this, Sample] { WaveformView1PositionClicked(Sample); });
     });

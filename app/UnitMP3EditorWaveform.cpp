@@ -9,6 +9,8 @@
 #include <limits>
 
 #include "Application.h"
+#include "ComboBox.h"
+#include "GainPanel.h"
 #include "UnitMP3Editor.h"
 #include "WaveformData.h"
 #include "WaveformView.h"
@@ -77,11 +79,15 @@ void TFrmMP3Editor::WaveformProgress(uint64_t Generation, bool Finished) {
         WaveformView1->SetPauses(Stretches(FPauses));
     }
     WaveformView1->Refresh();
+    // A measurement under way shows how far it is, and its result once done.
+    if (GainPanel->ComboNormalise->ItemIndex() > 0) ShowResultGain();
 }
 
 void TFrmMP3Editor::ShowWaveformMarks() {
     const bool Open = Engine && Engine->Info.Valid && FWaveform;
     WaveformView1->SetInteractive(Open && TrackBarPos->Enabled());
+    // The result of a save between the marks, as the marks now stand.
+    ShowResultGain();
     if (!Open) return;
     WaveformView1->SetMarks(SampleOfMs(MarkStart), SampleOfMs(MarkEnd));
     WaveformView1->SetPosition(SampleOfMs(TrackBarPos->Position()));

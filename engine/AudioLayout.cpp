@@ -100,6 +100,14 @@ bool ReadLeadingTags(TSourceFile& Source, TLeadingTags& Tags) {
         const int64_t TagBytes = TagBytesAt(Source, Offset);
         if (TagBytes == 0) break;
         TagEnd = Offset + TagBytes;
+        if (TagEnd > Source.Size()) {
+            // Players play such files: the audio after the header is searched for.
+            Tags.SizePastEnd = true;
+            Tags.ID3v2Size = static_cast<int32_t>(std::min<int64_t>(Offset + 10, INT32_MAX));
+            Tags.ZeroPadding = 0;
+            Offset += 10;
+            break;
+        }
         Tags.ID3v2Size = static_cast<int32_t>(std::min<int64_t>(TagEnd, INT32_MAX));
         const bool SomethingFollows = CountZeroBytes(Source, TagEnd, Zeros);
         Tags.ZeroPadding = static_cast<int32_t>(std::min<int64_t>(Zeros, INT32_MAX));

@@ -16,9 +16,12 @@ struct TLeadingTags {
     int32_t ID3v2Size = 0;   // bytes of the ID3v2 tags, headers and footers included
     int32_t ZeroPadding = 0; // zero bytes after them
     int64_t AudioStart = 0;  // the first byte after both
+    // A tag claimed more bytes than the file holds: its size lies, and the audio is looked
+    // for from the end of its header (AudioStart) instead.
+    bool SizePastEnd = false;
 };
 
-// False when nothing but zero bytes follows the tags, or a tag reaches past the end.
+// False when nothing but zero bytes follows the tags.
 bool ReadLeadingTags(TSourceFile& Source, TLeadingTags& Tags);
 
 struct TTrailingTags {

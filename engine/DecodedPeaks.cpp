@@ -240,18 +240,19 @@ TDecodeResult DecodePeaks(const TPeakSource& Source, TDecodedPeaks& Peaks, const
 }
 
 TPeakWorker::TPeakWorker(const TPeakSource& Source, std::function<void(int64_t)> Progress,
-                         std::function<void(const TDecodeResult&)> Done)
+                         std::function<void(const TDecodeResult&)> Done, TSampleTap Tap)
     : Result(std::make_shared<TDecodedPeaks>(Source.TotalSamples)) {
-    Thread = std::thread([this, Source, Progress = std::move(Progress), Done = std::move(Done)] {
-        TDecodeResult Outcome;
-        try {
-            Outcome = DecodePeaks(Source, *Result, Cancelled, Progress);
-        } catch (const std::exception& Error) {
-            Outcome.Outcome = TDecodeOutcome::Failed;
-            Outcome.Error = Error.what();
-        }
-        if (Done) Done(Outcome);
-    });
+    Thread = std::thread(
+        [this, Source, Progress = std::move(Progress), Done = std::move(Done), Tap = std::move(Tap)] {
+            TDecodeResult Outcome;
+            try {
+                Outcome = DecodePeaks(Source, *Result, Cancelled, Progress, Tap);
+            } catch (const std::exception& Error) {
+                Outcome.Outcome = TDecodeOutcome::Failed;
+                Outcome.Error = Error.what();
+            }
+            if (Done) Done(Outcome);
+        });
 }
 
 TPeakWorker::~TPeakWorker() {

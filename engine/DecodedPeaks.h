@@ -84,13 +84,13 @@ TDecodeResult DecodePeaks(const TPeakSource& Source, TDecodedPeaks& Peaks, const
                           const std::function<void(int64_t BlocksDone)>& Progress = {},
                           const TSampleTap& Tap = {});
 
-// A decode on a thread of its own. Progress and Done are called on that thread; Done
+// A decode on a thread of its own. Progress, Tap and Done are called on that thread; Done
 // once, last, also after a cancel. Destroying the worker cancels it and waits for the
 // thread, which stops within one read of the file.
 class TPeakWorker {
 public:
     TPeakWorker(const TPeakSource& Source, std::function<void(int64_t BlocksDone)> Progress,
-                std::function<void(const TDecodeResult&)> Done);
+                std::function<void(const TDecodeResult&)> Done, TSampleTap Tap = {});
     ~TPeakWorker();
     TPeakWorker(const TPeakWorker&) = delete;
     TPeakWorker& operator=(const TPeakWorker&) = delete;

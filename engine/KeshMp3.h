@@ -50,6 +50,8 @@ public:
     int64_t LastPlayPosition() { return Preview.LastPosition(); }
     // Called, from any thread, when the player has news; the owner's thread then asks.
     void SetPlaybackNotice(std::function<void()> Notice) { Preview.SetNotice(std::move(Notice)); }
+    // The preview's volume as an amplitude factor (1 unchanged), now and for later previews.
+    void SetPlayVolume(double Factor) { Preview.SetVolume(Factor); }
 
 private:
     TMp3Preview Preview;

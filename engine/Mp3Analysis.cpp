@@ -80,6 +80,7 @@ void TMp3Analysis::AnalyseAudio(TSourceFile& Source) {
     Info.Version = VersionNumber(Header.Version);
     Info.Layer = Header.Layer;
     Info.Bitrate = Header.Bitrate;
+    Info.FreeFormat = Header.BitrateIndex == 0;
     Info.SampleRate = Header.SampleRate;
     Info.Padding = Header.Padding;
     Info.Mono = Header.Mono;
@@ -88,6 +89,9 @@ void TMp3Analysis::AnalyseAudio(TSourceFile& Source) {
     Info.SamplesPerFrame = Header.SamplesPerFrame;
     Info.AudioStart = FrameStart;
     Info.AudioEnd = Trailing.AudioEnd;
+    // A tag whose size lied ends where its audio was found; the tag is then read as
+    // damaged and left out of cuts, with a word to the user.
+    if (Leading.SizePastEnd) Info.ID3v2Size = static_cast<int32_t>(std::min<int64_t>(FrameStart, INT32_MAX));
     Info.ID3v1Size = Trailing.ID3v1Size;
     Info.APESize = Trailing.APESize;
 

@@ -34,6 +34,8 @@ public:
     bool IsStopped();
     // Called, from any thread, when the player has news.
     void SetNotice(std::function<void()> Notice);
+    // The preview's volume as an amplitude factor (1 unchanged); also for later previews.
+    void SetVolume(double Factor) { Player->SetVolume(Factor); }
 
 private:
     // Passes on a failure that the player met on its own.

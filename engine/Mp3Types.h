@@ -19,6 +19,7 @@ struct TMp3DataInfo {
     double Version = 0.0;
     int32_t Layer = 0, Padding = 0;
     bool Mono = false, Xing = false;
+    bool FreeFormat = false; // bitrate index 0: every frame as long as the first
     int32_t ID3v1Size = 0, ID3v2Size = 0, APESize = 0, ZeroPadding = 0;
     int64_t Length = 0;
     TID3v1Tag Tag{};

@@ -24,6 +24,12 @@ struct TMessages {
     // Why a save failed, shown under Ms_NotSave with the file's name and the system's reason
     // (marks that hold no audio are told by Ms_NothingToSave alone).
     QString Ms_SaveSourceUnread, Ms_SaveNotCreated, Ms_SaveNotWritten;
+    // The loudness controls' line: a measurement under way (%1 percent), the measured
+    // loudness (%1 LUFS, %2 dBFS peak, %3 the volume change), that change held back by the
+    // peak, a stretch that cannot be measured, and why a file takes no fades or volume
+    // change (%1 the layer); Save before the measurement is done (%1 percent).
+    QString Ms_Measuring, Ms_Loudness, Ms_HeldByPeak, Ms_NoLoudness, Ms_GainLayer, Ms_GainFreeFormat,
+        Ms_NotMeasured;
 };
 
 // ---- Language files ----

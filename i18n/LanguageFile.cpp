@@ -49,6 +49,13 @@ void LoadMessages(const QString& Path, TMessages& Messages) {
     Messages.Ms_SaveNotWritten = Read("Ms_SaveNotWritten");
     Messages.Ms_NothingToSave = Read("Ms_NothingToSave");
     Messages.Ms_FormatChange = Read("Ms_FormatChange");
+    Messages.Ms_Measuring = Read("Ms_Measuring");
+    Messages.Ms_Loudness = Read("Ms_Loudness");
+    Messages.Ms_HeldByPeak = Read("Ms_HeldByPeak");
+    Messages.Ms_NoLoudness = Read("Ms_NoLoudness");
+    Messages.Ms_GainLayer = Read("Ms_GainLayer");
+    Messages.Ms_GainFreeFormat = Read("Ms_GainFreeFormat");
+    Messages.Ms_NotMeasured = Read("Ms_NotMeasured");
 }
 
 namespace {

@@ -12,28 +12,41 @@ template <class T> T* Make(QWidget* Parent, const char* Name, int Left, int Top,
     return Control;
 }
 
-TLabel* Caption(QWidget* Parent, const char* Name, int Left, int Top, const char* Text) {
-    TLabel* Label = Make<TLabel>(Parent, Name, Left, Top, 140, 13);
-    Label->SetAlignment(TAlignment::RightJustify);
-    Label->SetCaption(QString::fromUtf8(Text));
-    return Label;
-}
+constexpr int CaptionTop = 0;
+constexpr int ListTop = 15;
+constexpr int ListWidth = 110;
+constexpr int StateTop = 40;
 
 } // namespace
 
 TGainPanel::TGainPanel(QWidget* Parent) : QWidget(Parent) {
     setObjectName(QStringLiteral("GainPanel"));
     resize(PanelWidth, PanelHeight);
-    // Two rows of two: the fades, then volume and normalisation; captions right-aligned
-    // before their lists, as on the tag page.
-    LabelFadeIn = Caption(this, "LabelFadeIn", 0, 10, "Fade in:");
-    ComboFadeIn = Make<TComboBox>(this, "ComboFadeIn", 146, 6, 120, 21);
-    LabelFadeOut = Caption(this, "LabelFadeOut", 276, 10, "Fade out:");
-    ComboFadeOut = Make<TComboBox>(this, "ComboFadeOut", 422, 6, 120, 21);
-    LabelVolume = Caption(this, "LabelVolume", 0, 38, "Volume:");
-    ComboVolume = Make<TComboBox>(this, "ComboVolume", 146, 34, 120, 21);
-    LabelNormalise = Caption(this, "LabelNormalise", 276, 38, "Normalise to:");
-    ComboNormalise = Make<TComboBox>(this, "ComboNormalise", 422, 34, 120, 21);
-    for (TComboBox* List : {ComboFadeIn, ComboFadeOut, ComboVolume, ComboNormalise})
+    // One column per list, its caption above it: the longest translations ("Dissolvenza
+    // in entrata:") fit a column, where a caption beside its list would not.
+    const auto Column = [this](const char* LabelName, const char* ListName, int Index, const char* Caption,
+                               TLabel*& Label, TComboBox*& List) {
+        const int Left = Index * ColumnWidth;
+        Label = Make<TLabel>(this, LabelName, Left, CaptionTop, ColumnWidth - 4, 13);
+        Label->SetCaption(QString::fromUtf8(Caption));
+        List = Make<TComboBox>(this, ListName, Left, ListTop, ListWidth, 21);
         connect(List, &TComboBox::Change, this, &TGainPanel::Changed);
+    };
+    Column("LabelFadeIn", "ComboFadeIn", 0, "Fade in:", LabelFadeIn, ComboFadeIn);
+    Column("LabelFadeOut", "ComboFadeOut", 1, "Fade out:", LabelFadeOut, ComboFadeOut);
+    Column("LabelVolume", "ComboVolume", 2, "Volume:", LabelVolume, ComboVolume);
+    Column("LabelNormalise", "ComboNormalise", 3, "Normalise to:", LabelNormalise, ComboNormalise);
+    LabelGainState = Make<TLabel>(this, "LabelGainState", 0, StateTop, PanelWidth, 13);
+    LabelGainState->SetShowAccelChar(false);
+    LabelGainState->SetElideWidth(PanelWidth);
+}
+
+void TGainPanel::SetListsEnabled(bool Enabled) {
+    for (TComboBox* List : {ComboFadeIn, ComboFadeOut, ComboVolume, ComboNormalise})
+        List->SetEnabled(Enabled);
+}
+
+void TGainPanel::SetState(const QString& Text) {
+    LabelGainState->SetCaption(Text);
+    LabelGainState->SetHint(Text);
 }

@@ -361,7 +361,9 @@ private:
         if (!NewPipeline || !Source || !Decoder)
             throw EMediaPlayerError("The GStreamer elements filesrc and decodebin are not available.");
 
-        const std::string OutputDescription = "audioconvert ! audioresample ! " + AudioSink;
+        // A volume element of our own (not the sink's), so that every sink follows it.
+        const std::string OutputDescription =
+            "audioconvert ! volume name=" + std::string(VolumeName) + " ! audioresample ! " + AudioSink;
         GError* RawError = nullptr;
         GstElement* RawOutput = gst_parse_bin_from_description(OutputDescription.c_str(), TRUE, &RawError);
         TGErrorPtr ParseError(RawError);
@@ -397,7 +399,23 @@ private:
         gst_bus_set_sync_handler(Bus.get(), WakeOwner, NoticeLink, FreeNoticeLink);
         Pipeline = std::move(NewPipeline);
         Reader = std::move(NewReader);
+        ApplyVolume();
     }
+
+    void SetVolume(double Factor) override {
+        Volume = std::clamp(Factor, 0.0, 10.0);
+        ApplyVolume();
+    }
+
+    void ApplyVolume() {
+        if (!Pipeline) return;
+        GstElement* Element = gst_bin_get_by_name(GST_BIN(Pipeline.get()), VolumeName);
+        if (!Element) return;
+        g_object_set(Element, "volume", Volume, nullptr);
+        gst_object_unref(Element);
+    }
+
+    static constexpr const char* VolumeName = "clipvane-volume";
 
     void JoinFinishedClosings() {
         std::erase_if(ClosingThreads, [](TClosing& Closing) {
@@ -509,6 +527,7 @@ private:
     std::vector<TClosing> ClosingThreads;
     std::optional<TMediaError> Error;
     int32_t EndMs = -1;
+    double Volume = 1.0;
     gint64 PlayStopNs = NoStop;
     std::optional<gint64> SeekStartNs; // a seek asked for and not yet made
     gint64 LastPositionNs = 0;

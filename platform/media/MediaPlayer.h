@@ -87,6 +87,9 @@ public:
     // The failure that ended the device since the last call, if any; no device is open
     // after one. Reported once.
     virtual std::optional<TMediaError> TakeError() { return std::nullopt; }
+    // The loudness of what plays, as an amplitude factor (1 unchanged, 0 silent, up to 10);
+    // kept for later devices too, and taken at once by one that plays.
+    virtual void SetVolume(double Factor) { (void)Factor; }
 };
 
 // The real player: GStreamer, playing to the given audio sink description

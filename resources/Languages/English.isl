@@ -19,6 +19,13 @@ Ms_SaveNotCreated=The file could not be created:
 Ms_SaveNotWritten=The file could not be written:
 Ms_NothingToSave=No audio lies between the start mark and the end mark: nothing was saved.
 Ms_FormatChange=The audio changes its format at %1 (files of different sample rates joined). Only the audio before that point can be played and saved.
+Ms_Measuring=Measuring the loudness of the marked stretch... %1 %
+Ms_Loudness=Marked stretch: %1 LUFS, peak %2 dBFS. Volume on saving: %3
+Ms_HeldByPeak=(held back by the peak)
+Ms_NoLoudness=The marked stretch is too short or too quiet to measure: its volume stays as it is.
+Ms_GainLayer=Fades and volume changes need MPEG Layer 3 (this file is Layer %1). The plain cut works.
+Ms_GainFreeFormat=Fades and volume changes are not made on free-format files. The plain cut works.
+Ms_NotMeasured=The loudness of the marked stretch is still being measured (%1 %). Please save again when the Waveform page shows it.
 
 [FrmMP3Editor]
 Label28.Caption=>> Language

@@ -19,6 +19,13 @@ Ms_SaveNotCreated=Impossible de créer le fichier :
 Ms_SaveNotWritten=Impossible d'écrire le fichier :
 Ms_NothingToSave=Il n'y a pas d'audio entre le repère de début et le repère de fin : rien n'a été enregistré.
 Ms_FormatChange=L'audio change de format à %1 (fichiers de fréquences d'échantillonnage différentes mis bout à bout). Seul l'audio avant ce point peut être lu et enregistré.
+Ms_Measuring=Mesure de la sonie du passage marqué... %1 %
+Ms_Loudness=Passage marqué : %1 LUFS, crête %2 dBFS. À l'enregistrement : %3
+Ms_HeldByPeak=(limité par la crête)
+Ms_NoLoudness=Le passage marqué est trop court ou trop faible pour être mesuré : son volume reste inchangé.
+Ms_GainLayer=Fondus et volume demandent MPEG Layer 3 (ce fichier est Layer %1). La coupe simple fonctionne.
+Ms_GainFreeFormat=Fondus et volume ne s'appliquent pas au format libre. La coupe simple fonctionne.
+Ms_NotMeasured=La sonie du passage marqué est encore en cours de mesure (%1 %). Enregistrez à nouveau quand la page Forme d'onde l'affiche.
 
 [FrmMP3Editor]
 Label28.Caption=>> Langue

@@ -19,6 +19,13 @@ Ms_SaveNotCreated=Die Datei konnte nicht angelegt werden:
 Ms_SaveNotWritten=Die Datei konnte nicht geschrieben werden:
 Ms_NothingToSave=Zwischen Startmarke und Endmarke liegt kein Audio: Es wurde nichts gespeichert.
 Ms_FormatChange=Das Audio ändert bei %1 sein Format (Dateien mit verschiedenen Abtastraten aneinandergefügt). Nur das Audio vor dieser Stelle kann abgespielt und gespeichert werden.
+Ms_Measuring=Die Lautheit des markierten Abschnitts wird gemessen... %1 %
+Ms_Loudness=Markiert: %1 LUFS, Spitze %2 dBFS. Lautstärke beim Speichern: %3
+Ms_HeldByPeak=(Spitze begrenzt)
+Ms_NoLoudness=Der markierte Abschnitt ist zu kurz oder zu leise zum Messen: seine Lautstärke bleibt.
+Ms_GainLayer=Blenden und Lautstärke brauchen MPEG Layer 3 (hier Layer %1). Der einfache Schnitt geht.
+Ms_GainFreeFormat=Blenden und Lautstärke gibt es nicht für Dateien im freien Format. Der einfache Schnitt geht.
+Ms_NotMeasured=Die Lautheit des markierten Abschnitts wird noch gemessen (%1 %). Bitte speichern Sie erneut, wenn die Seite Wellenform sie zeigt.
 
 [FrmMP3Editor]
 Label28.Caption=>> Sprache

@@ -19,6 +19,13 @@ Ms_SaveNotCreated=Impossibile creare il file:
 Ms_SaveNotWritten=Impossibile scrivere il file:
 Ms_NothingToSave=Non c'è audio tra il segno di inizio e il segno di fine: non è stato salvato nulla.
 Ms_FormatChange=L'audio cambia formato a %1 (file con frequenze di campionamento diverse uniti). Si può riprodurre e salvare solo l'audio prima di quel punto.
+Ms_Measuring=Misurazione della loudness del tratto marcato... %1 %
+Ms_Loudness=Tratto marcato: %1 LUFS, picco %2 dBFS. Volume al salvataggio: %3
+Ms_HeldByPeak=(limitato dal picco)
+Ms_NoLoudness=Il tratto marcato è troppo breve o troppo silenzioso per misurarlo: il volume resta invariato.
+Ms_GainLayer=Dissolvenze e volume richiedono MPEG Layer 3 (questo file è Layer %1). Il taglio semplice funziona.
+Ms_GainFreeFormat=Dissolvenze e volume non si applicano ai file a formato libero. Il taglio semplice funziona.
+Ms_NotMeasured=La loudness del tratto marcato è ancora in misurazione (%1 %). Salvare di nuovo quando la pagina Forma d'onda la mostra.
 
 [FrmMP3Editor]
 Label28.Caption=>> Lingua

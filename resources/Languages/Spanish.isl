@@ -19,6 +19,13 @@ Ms_SaveNotCreated=No se pudo crear el archivo:
 Ms_SaveNotWritten=No se pudo escribir el archivo:
 Ms_NothingToSave=No hay audio entre la marca de inicio y la marca de fin: no se ha guardado nada.
 Ms_FormatChange=El audio cambia de formato en %1 (archivos de distintas frecuencias de muestreo unidos). Solo se puede reproducir y guardar el audio anterior a ese punto.
+Ms_Measuring=Midiendo la sonoridad del tramo marcado... %1 %
+Ms_Loudness=Tramo marcado: %1 LUFS, pico %2 dBFS. Volumen al guardar: %3
+Ms_HeldByPeak=(limitado por el pico)
+Ms_NoLoudness=El tramo marcado es demasiado corto o silencioso para medirlo: su volumen no cambia.
+Ms_GainLayer=Fundidos y volumen necesitan MPEG Layer 3 (este archivo es Layer %1). El corte simple funciona.
+Ms_GainFreeFormat=Los fundidos y el volumen no se aplican a archivos de formato libre. El corte simple funciona.
+Ms_NotMeasured=La sonoridad del tramo marcado aún se está midiendo (%1 %). Guarde de nuevo cuando la página Forma de onda la muestre.
 
 [FrmMP3Editor]
 Label28.Caption=>> Idioma

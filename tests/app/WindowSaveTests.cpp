@@ -17,6 +17,7 @@
 #include "GainChoice.h"
 #include "GainPanel.h"
 #include "Mp3Header.h"
+#include "SideInfo.h"
 #include "WindowFixture.h"
 
 namespace {
@@ -40,6 +41,27 @@ bool IsCutOf(const QByteArray& Saved, const QByteArray& Source) {
     QByteArray Rest = Saved.mid(FrameLength(Saved));
     if (Rest.size() == Saved.size()) return false;
     return IsPieceOf(Rest, Source) || IsPieceOf(Rest.mid(FrameLength(Rest)), Source);
+}
+
+// The frames of Changed that differ from Plain's (files of the same frames from their
+// first byte); -1 when one differs outside its header, CRC and side information.
+int ChangedSideInfoFrames(const QByteArray& Plain, const QByteArray& Changed) {
+    if (Plain.size() != Changed.size()) return -1;
+    const auto* Bytes = reinterpret_cast<const uint8_t*>(Changed.constData());
+    int Count = 0;
+    TFrameHeader Header;
+    qsizetype Offset = 0;
+    while (Offset + 4 <= Changed.size() && DecodeFrameHeader(Bytes + Offset, Header)) {
+        const qsizetype End = std::min<qsizetype>(Offset + Header.FrameBytes, Changed.size());
+        const qsizetype SideEnd = Offset + (HasCrc(Bytes + Offset) ? 6 : 4) + SideInfoBytes(Header);
+        if (Plain.mid(Offset, End - Offset) != Changed.mid(Offset, End - Offset)) {
+            if (Plain.mid(SideEnd, End - SideEnd) != Changed.mid(SideEnd, End - SideEnd)) return -1;
+            ++Count;
+        }
+        Offset = End;
+    }
+    // Whatever follows the frames (a tag) is the same.
+    return Plain.mid(Offset) == Changed.mid(Offset) ? Count : -1;
 }
 
 // Lowers the largest file this process may write, as a full disk would stop a write.
@@ -272,6 +294,16 @@ TEST_F(WindowTest, TheLoudnessControlsStartAtNoChangeAndSaveTheirSteps) {
     EXPECT_EQ(FileBytes(Softer).size(), FileBytes(Plain).size());
     EXPECT_NE(FileBytes(Softer), FileBytes(Plain));
     EXPECT_GT(Window->Engine->GainReport.ChangedFrames, 30);
+    // Only the side information of the changed frames differs.
+    EXPECT_EQ(ChangedSideInfoFrames(FileBytes(Plain), FileBytes(Softer)),
+              Window->Engine->GainReport.ChangedFrames);
+
+    // Back to no change: byte for byte the plain save again.
+    Window->GainPanel->ComboVolume->SetItemIndex(NoVolumeChangeIndex);
+    Window->GainPanel->ComboFadeIn->SetItemIndex(0);
+    const QString Again = Temp.filePath("again.mp3");
+    Save(Again);
+    EXPECT_EQ(FileBytes(Again), FileBytes(Plain));
 }
 
 // The source's ID3v2 tag: its fields shown when the file has no ID3v1 tag; the boxes the

@@ -100,11 +100,26 @@ TEST_F(EngineTest, NoFrameAfterTheID3v2TagIsNoMp3) {
     EXPECT_FALSE(Engine->Info.Valid);
     EXPECT_EQ(Engine->Info.ID3v2Size, 30);
     EXPECT_EQ(Engine->Info.ZeroPadding, 3000);
+}
 
+TEST_F(EngineTest, ATagSizePastTheEndLiesAndTheAudioAfterItsHeaderIsFound) {
+    // Players play such a file: its audio is found after the tag's header, the tag reaches
+    // up to the audio and is left out of cuts as damaged, and a cut is the plain one.
     const uint8_t PastTheEnd[4] = {0x7F, 0x7F, 0x7F, 0x7F};
-    Engine->LoadFile(WriteFile("in.mp3", Cat({ID3v2Header(PastTheEnd), Frames(2)})));
+    const TBytes Tag = Cat({ID3v2Header(PastTheEnd), {'T', 'I', 'T', '2', 0, 0, 0, 3, 0, 0, 'A', 'B'}});
+    Engine->LoadFile(WriteFile("in.mp3", Cat({Tag, Frames(8)})));
+    ASSERT_TRUE(Engine->Info.Valid);
+    EXPECT_EQ(Engine->Info.ID3v2Size, static_cast<int32_t>(Tag.size()));
+    EXPECT_EQ(Engine->Info.AudioStart, static_cast<int64_t>(Tag.size()));
+    EXPECT_FALSE(Engine->ID3v2.Present());
+    EXPECT_NE(Engine->ID3v2.Problem().find("claims more bytes"), std::string::npos)
+        << Engine->ID3v2.Problem();
+    EXPECT_EQ(Cut(Cat({Tag, Frames(8)}), 0, INT32_MAX), Frames(8));
+    EXPECT_NE(Engine->SaveNote.find("damaged"), std::string::npos);
+
+    // Nothing that is audio within reach: no MP3.
+    Engine->LoadFile(WriteFile("in.mp3", Cat({ID3v2Header(PastTheEnd), TBytes(3000, 0x12)})));
     EXPECT_FALSE(Engine->Info.Valid);
-    EXPECT_EQ(Engine->Info.ID3v2Size, 0x0FFFFFFF + 10);
 }
 
 struct TMarkerCase {

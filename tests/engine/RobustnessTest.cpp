@@ -30,7 +30,7 @@ TEST_F(EngineTest, DamagedFilesAreAnalysedAndWalkedSafely) {
         {"three header bytes", {0xFF, 0xFB, 0x90}, false},
         {"ID3 alone", {'I', 'D', '3'}, false},
         {"zeros", TBytes(1 << 20, 0), false},
-        {"tag size past the end", Cat({ID3v2Header(HugeTag), Frames(2)}), false},
+        {"tag size past the end", Cat({ID3v2Header(HugeTag), Frames(2)}), true},
         {"lone header", {0xFF, 0xFB, 0x90, 0x00}, true},
         {"frame length past the end", Cat({Frames(1), TBytes{0xFF, 0xFB, 0x90, 0x00, 1, 2}}), true},
         // Two million bytes that are no frame, after a first frame.

@@ -3,12 +3,14 @@
 #include "Application.h"
 #include "Components.h"
 #include "Fonts.h"
+#include "GainPanel.h"
 #include "IniFile.h"
 #include "Language.h"
 #include "MediaPlayer.h"
 #include "TestWindow.h"
 #include "UnitAbout.h"
 #include "UnitMP3Editor.h"
+#include "WaveformView.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -143,13 +145,22 @@ TEST_F(RealWindowTest, ShippedFilesFitTheWindows) {
         const QString Path = ShippedFile(Name);
         TMessages Messages;
         LoadMessages(Path, Messages);
-        for (const QString* Text :
-             {&Messages.Ms_Opening, &Messages.Ms_Waiting, &Messages.Ms_Error, &Messages.Ms_Unknow,
-              &Messages.Ms_Mono, &Messages.Ms_Stereo, &Messages.Ms_Info, &Messages.Ms_NotMP3,
-              &Messages.Ms_NotSaveName, &Messages.Ms_NotSave, &Messages.Ms_NothingToSave,
-              &Messages.Ms_FormatChange, &Messages.Ms_NoAudio, &Messages.Ms_SaveSourceUnread,
-              &Messages.Ms_SaveNotCreated, &Messages.Ms_SaveNotWritten})
+        for (const QString* Text : {&Messages.Ms_Opening,        &Messages.Ms_Waiting,
+                                    &Messages.Ms_Error,          &Messages.Ms_Unknow,
+                                    &Messages.Ms_Mono,           &Messages.Ms_Stereo,
+                                    &Messages.Ms_Info,           &Messages.Ms_NotMP3,
+                                    &Messages.Ms_NotSaveName,    &Messages.Ms_NotSave,
+                                    &Messages.Ms_NothingToSave,  &Messages.Ms_FormatChange,
+                                    &Messages.Ms_NoAudio,        &Messages.Ms_SaveSourceUnread,
+                                    &Messages.Ms_SaveNotCreated, &Messages.Ms_SaveNotWritten,
+                                    &Messages.Ms_Measuring,      &Messages.Ms_Loudness,
+                                    &Messages.Ms_HeldByPeak,     &Messages.Ms_NoLoudness,
+                                    &Messages.Ms_GainLayer,      &Messages.Ms_GainFreeFormat,
+                                    &Messages.Ms_NotMeasured})
             EXPECT_FALSE(Text->isEmpty());
+        for (const QString* Text : {&Messages.Ms_Measuring, &Messages.Ms_GainLayer, &Messages.Ms_NotMeasured})
+            EXPECT_TRUE(Text->contains("%1")) << Text->toStdString();
+        EXPECT_TRUE(Messages.Ms_Loudness.contains("%3")) << Messages.Ms_Loudness.toStdString();
         // The output file name goes on a line of its own.
         EXPECT_TRUE(Messages.Ms_NotSaveName.endsWith("\r\n"));
         ExpectSectionFits(Path, "FrmMP3Editor", Window.get());
@@ -168,6 +179,38 @@ TEST_F(RealWindowTest, EveryLanguageChangesTheTextsItNames) {
             ASSERT_NE(Object, nullptr);
             EXPECT_EQ(Object->property(Parts[1].toLatin1()).toString(), Value) << Target.toStdString();
         }
+    }
+}
+
+// The loudness controls below the picture, in every language: on the page, the captions
+// within their columns, and the line below them whole for the texts that go there.
+TEST_F(RealWindowTest, LoudnessControlsFitTheWaveformPageInEveryLanguage) {
+    LoadDesignFonts();
+    TGainPanel* Panel = Window->GainPanel;
+    ASSERT_EQ(Panel->parentWidget(), Window->TabSheet3);
+    const QRect Page = Window->TabSheet3->rect();
+    EXPECT_TRUE(Page.contains(Panel->geometry())) << Panel->geometry().bottom() << " " << Page.bottom();
+    EXPECT_LE(Window->WaveformView1->geometry().bottom(), Panel->geometry().top());
+    for (uint8_t Index = 0; Index <= 4; ++Index) {
+        SCOPED_TRACE(int(Index));
+        SetLanguage(Window.get(), Window->Messages, Index);
+        const TLabel* Captions[] = {Panel->LabelFadeIn, Panel->LabelFadeOut, Panel->LabelVolume,
+                                    Panel->LabelNormalise};
+        for (size_t Column = 0; Column < std::size(Captions); ++Column) {
+            const TLabel* Caption = Captions[Column];
+            SCOPED_TRACE(Caption->Caption().toStdString());
+            EXPECT_NE(Caption->Caption(), QString());
+            EXPECT_LE(Caption->fontMetrics().horizontalAdvance(Caption->DisplayText()), Caption->width());
+            EXPECT_GE(Caption->x(), static_cast<int>(Column) * TGainPanel::ColumnWidth);
+            EXPECT_LE(Caption->geometry().right(), static_cast<int>(Column + 1) * TGainPanel::ColumnWidth);
+        }
+        const QFontMetrics Metrics = Panel->LabelGainState->fontMetrics();
+        const TMessages& Texts = Window->Messages;
+        for (const QString& Line :
+             {Texts.Ms_Measuring.arg(100),
+              Texts.Ms_Loudness.arg("-23.4", "-10.2", "+12.0 dB") + " " + Texts.Ms_HeldByPeak,
+              Texts.Ms_GainLayer.arg(2), Texts.Ms_GainFreeFormat, Texts.Ms_NoLoudness})
+            EXPECT_LE(Metrics.horizontalAdvance(Line), TGainPanel::PanelWidth) << Line.toStdString();
     }
 }
 
