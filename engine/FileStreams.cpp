@@ -73,18 +73,23 @@ TSourceFile::~TSourceFile() {
 
 void TSourceFile::Refill(int64_t Offset) {
     if (!Window) Window = std::make_unique_for_overwrite<uint8_t[]>(WindowCapacity);
-    // A read that goes on from the window's end is a walk, and the window grows to its
+    // A read near the window (a frame that runs past its end, the bytes right after it,
+    // or a step back to the frame before) is a walk, and the window grows to its
     // capacity; a jump elsewhere (a header, a tag, the frames before a cut) reads only a
     // page or two, so that a split's many small looks at the file cost little.
     const int64_t WindowEnd = WindowStart + static_cast<int64_t>(WindowFilled);
-    const bool Walking =
-        WindowFilled > 0 && Offset >= WindowEnd && Offset - WindowEnd < static_cast<int64_t>(JumpBytes);
+    const int64_t Near = static_cast<int64_t>(JumpBytes);
+    const bool Walking = WindowFilled > 0 && Offset >= WindowStart - Near && Offset - WindowEnd < Near;
     const size_t Want = std::min(WindowCapacity, Walking ? std::max(JumpBytes, 2 * WindowFilled) : JumpBytes);
-    WindowStart = Offset;
+    // A walk forward keeps the last few kilobytes before Offset in the window: the walker
+    // still reads the frame that ran past the old window's end.
+    const int64_t Behind = static_cast<int64_t>(std::min(KeptBehindBytes, Want / 4));
+    const int64_t Start = Walking && Offset > WindowStart ? std::max(WindowStart, Offset - Behind) : Offset;
+    WindowStart = Start;
     WindowFilled = 0;
     while (WindowFilled < Want) {
         const ssize_t Got = ::pread(FileHandle, Window.get() + WindowFilled, Want - WindowFilled,
-                                    Offset + static_cast<int64_t>(WindowFilled));
+                                    Start + static_cast<int64_t>(WindowFilled));
         if (Got < 0 && errno == EINTR) continue;
         if (Got < 0) {
             WindowFilled = 0;

@@ -54,6 +54,8 @@ public:
 #endif
     // The first read after a jump; the window doubles from there while reads go on.
     static constexpr size_t JumpBytes = 8 * 1024;
+    // Bytes before a walk's refill kept in the new window: more than the longest frame.
+    static constexpr size_t KeptBehindBytes = 4 * 1024;
 
     // Throws EFOpenError, also for a directory ("Is a directory") or for a FIFO, a
     // device or a socket ("Not a regular file").
