@@ -94,16 +94,13 @@ class X:
         """Absolute position, size and map state of a window, or None when it is gone."""
         out = subprocess.run(["xwininfo", "-id", str(window)], stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, text=True).stdout
-        if not out:
+        names = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height", "Map State")
+        found = [re.search(name + r":\s+(\S+)", out or "") for name in names]
+        if not all(found):
+            # Gone, also while xwininfo was describing it (its output then stops short).
             return None
-        field = lambda name: re.search(name + r":\s+(\S+)", out).group(1)
-        return {
-            "x": int(field("Absolute upper-left X")),
-            "y": int(field("Absolute upper-left Y")),
-            "w": int(field("Width")),
-            "h": int(field("Height")),
-            "viewable": field("Map State") == "IsViewable",
-        }
+        x, y, w, h, state = (match.group(1) for match in found)
+        return {"x": int(x), "y": int(y), "w": int(w), "h": int(h), "viewable": state == "IsViewable"}
 
     @classmethod
     def root_children(cls):
