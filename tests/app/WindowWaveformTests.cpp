@@ -111,10 +111,12 @@ TEST_F(WindowTest, WaveformDecodeStopsWhenAnotherFileOpens) {
     WriteBytes(LongFile, Long);
     Open(LongFile);
     ASSERT_NE(Window->Waveform(), nullptr);
-    const TWaveformData* First = Window->Waveform();
+    const int64_t LongSamples = Window->Waveform()->TotalSamples();
 
+    // The new file's picture (the old one's memory may be reused: its address proves nothing).
     Open(Copy("pauses.mp3"));
-    EXPECT_NE(Window->Waveform(), First);
+    ASSERT_NE(Window->Waveform(), nullptr);
+    EXPECT_NE(Window->Waveform()->TotalSamples(), LongSamples);
     ASSERT_TRUE(WaitFor([&] { return Window->Waveform()->Decoded(); }));
     // Reports of the first decode still queued change nothing.
     QTest::qWait(50);
