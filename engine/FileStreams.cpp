@@ -109,6 +109,19 @@ size_t TSourceFile::ViewAvailable(int64_t Offset, const uint8_t*& Bytes) {
     return WindowFilled - Skip;
 }
 
+size_t TSourceFile::ReadDirect(int64_t Offset, void* Dest, size_t Count) {
+    size_t Done = 0;
+    while (Done < Count) {
+        const ssize_t Got = ::pread(FileHandle, static_cast<uint8_t*>(Dest) + Done, Count - Done,
+                                    Offset + static_cast<int64_t>(Done));
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got < 0) throw EReadError(errno);
+        if (Got == 0) break;
+        Done += static_cast<size_t>(Got);
+    }
+    return Done;
+}
+
 size_t TSourceFile::ReadAcrossWindows(int64_t Offset, void* Dest, size_t Count) {
     size_t Done = 0;
     while (Done < Count) {
@@ -319,6 +332,10 @@ uint8_t* TOutputFile::AppendSpace(size_t Count) {
     return Pending.data() + At;
 }
 
+void TOutputFile::GiveBack(size_t Count) {
+    Pending.resize(Pending.size() - std::min(Count, Pending.size()));
+}
+
 void TOutputFile::Flush() {
     FlushRun();
     FlushPending();
@@ -327,7 +344,7 @@ void TOutputFile::Flush() {
 void TOutputFile::FlushPending() {
     if (Pending.empty()) return;
     // Dropped whether or not the write succeeds, so that a later flush does not retry.
-    std::vector<uint8_t> Bytes;
+    decltype(Pending) Bytes;
     Bytes.swap(Pending);
     WriteAll(WrittenBytes, Bytes.data(), Bytes.size());
     WrittenBytes += static_cast<int64_t>(Bytes.size());

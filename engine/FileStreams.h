@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -101,6 +102,10 @@ public:
             return Window.get() + (Offset - WindowStart);
         return ReadAcrossWindows(Offset, Spare, Count) == Count ? Spare : nullptr;
     }
+    // Copies up to Count bytes at Offset straight from the file, past the window (for long
+    // runs that would only pass through it); returns how many the file holds there.
+    // Throws EReadError.
+    size_t ReadDirect(int64_t Offset, void* Dest, size_t Count);
     // Copies up to Count bytes at Offset; returns how many the file holds there.
     size_t ReadAt(int64_t Offset, void* Dest, size_t Count) {
         // The walker reads a few bytes at a time, nearly always inside the window.
@@ -163,6 +168,8 @@ public:
     // The same without a copy: room for Count bytes at the end of the output, for the
     // caller to fill before the next call. Throws EWriteError.
     uint8_t* AppendSpace(size_t Count);
+    // Takes back the last Count bytes of the room AppendSpace gave, unwritten.
+    void GiveBack(size_t Count);
     // Writes all that is queued. Throws EWriteError, or EReadError when the source
     // holds fewer bytes than were queued.
     void Flush();
@@ -207,5 +214,13 @@ private:
     int64_t RunOffset = 0;
     int64_t RunBytes = 0;
     std::vector<uint8_t> Buffer;
-    std::vector<uint8_t> Pending; // bytes of Append not yet written
+    // Bytes of Append not yet written. Room made for them is not zeroed first: the caller
+    // fills it at once.
+    template <typename T> struct TUninitialised : std::allocator<T> {
+        template <typename U> void construct(U* At) noexcept { ::new (static_cast<void*>(At)) U; }
+        template <typename U, typename... Args> void construct(U* At, Args&&... Values) {
+            ::new (static_cast<void*>(At)) U(std::forward<Args>(Values)...);
+        }
+    };
+    std::vector<uint8_t, TUninitialised<uint8_t>> Pending;
 };

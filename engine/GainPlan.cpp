@@ -91,6 +91,13 @@ int64_t TGainPlan::UnchangedThrough(int64_t FrameIndex, int64_t Last) const {
     return std::min(Last, FadeOutFrame - 1);
 }
 
+int64_t TGainPlan::ChangedThrough(int64_t FrameIndex, int64_t Last) const {
+    // A volume step changes every frame; fades alone change the frames up to the full
+    // level and those from the fade out on.
+    if (Steps != 0 || FrameIndex >= FadeOutFrame) return Last;
+    return std::min(Last, FirstFullFrame - 1);
+}
+
 bool TGainPlan::Apply(uint8_t* Frame, size_t FrameBytes, const TFrameHeader& Header, int64_t FrameIndex) {
     if (Unchanged(FrameIndex)) return false;
     const bool Crc = HasCrc(Frame);

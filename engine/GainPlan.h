@@ -42,6 +42,10 @@ public:
     // FrameIndex - 1 when FrameIndex itself changes.
     int64_t UnchangedThrough(int64_t FrameIndex, int64_t Last) const;
 
+    // The last frame of the run of changed frames from FrameIndex (a changed one) on, at
+    // most Last.
+    int64_t ChangedThrough(int64_t FrameIndex, int64_t Last) const;
+
     // Changes source frame FrameIndex (Frame, FrameBytes long, with Header) in place.
     // False when it stays as it was (no change due, or its side information unreadable).
     bool Apply(uint8_t* Frame, size_t FrameBytes, const TFrameHeader& Header, int64_t FrameIndex);

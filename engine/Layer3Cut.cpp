@@ -186,6 +186,37 @@ public:
         Note(Frame.Header.Bitrate, 1);
         Output.AppendFrom(File, Frame.Offset, Frame.Bytes);
     }
+    // Frames First to Last of contiguous audio, ending at End, with the gain changed: read
+    // in long runs straight into the output's queue and changed there. Returns the index
+    // of the first frame not written (Last + 1 when all were) and sets NextOffset to where
+    // it begins: a run stops early at bytes that are not the next frame (a file changed
+    // since it was analysed), and the walk takes over there.
+    int64_t CopyChangedRun(TSourceFile& File, const TFrameHeader& Reference, const TAudioFrame& First,
+                           int64_t Last, int64_t End, TGainPlan& Gain, int64_t& NextOffset) {
+        int64_t Index = First.Index;
+        int64_t Offset = First.Offset;
+        while (Index <= Last) {
+            const size_t Want =
+                static_cast<size_t>(std::min<int64_t>(TOutputFile::BufferBytes, End - Offset));
+            const int64_t ChunkAt = Output.Size();
+            uint8_t* Bytes = Output.AppendSpace(Want);
+            if (File.ReadDirect(Offset, Bytes, Want) < Want) throw EReadError();
+            size_t At = 0;
+            TFrameHeader Header;
+            while (Index <= Last && At + 4 <= Want && DecodeFrameHeaderLike(Bytes + At, Reference, Header) &&
+                   At + static_cast<size_t>(Header.FrameBytes) <= Want) {
+                Note(Header.Bitrate, 1, ChunkAt + static_cast<int64_t>(At));
+                Gain.Apply(Bytes + At, static_cast<size_t>(Header.FrameBytes), Header, Index);
+                At += static_cast<size_t>(Header.FrameBytes);
+                ++Index;
+            }
+            Output.GiveBack(Want - At);
+            Offset += static_cast<int64_t>(At);
+            if (At == 0) break;
+        }
+        NextOffset = Offset;
+        return Index;
+    }
     // Frames First to Last of contiguous audio, in one run of bytes, told by the index.
     void CopyIndexed(const TLayer3CutSource& Source, const TAudioFrame& First, int64_t Last, int64_t End) {
         const int64_t Count = Last - First.Index + 1;
@@ -217,13 +248,14 @@ public:
     bool Vbr = false;
 
 private:
-    void Note(int32_t Bitrate, int64_t Count) {
+    // Count frames of Bitrate, the first at output offset At (the end of the output by default).
+    void Note(int32_t Bitrate, int64_t Count, int64_t At = -1) {
         if (Frames == 0)
             FirstBitrate = Bitrate;
         else if (Bitrate != FirstBitrate)
             Vbr = true;
         while (NextEntry < SeekTableEntries && SeekTableFrame(NextEntry, PlannedFrames) < Frames + Count)
-            Positions[static_cast<size_t>(NextEntry++)] = Output.Size() - Base;
+            Positions[static_cast<size_t>(NextEntry++)] = (At < 0 ? Output.Size() : At) - Base;
         Frames += Count;
     }
 
@@ -365,8 +397,10 @@ void CopyBody(const TLayer3CutSource& Source, const TCutPlan& Plan, TCutWalk& Wa
         if (Frame.Index >= Plan.FirstPlayedFrame && Source.Index != nullptr && Source.Index->Contiguous()) {
             // From here on every frame is copied as it stands: one run of bytes, to the
             // end of the last frame, which the index finds without a walk.
-            // Frames that the gain changes break the run: the walk goes on after it.
-            const int64_t RunLast = Gain.UnchangedThrough(Frame.Index, Plan.LastFrame);
+            // So are the frames that the gain changes, changed on the way.
+            const bool Changes = !Gain.Unchanged(Frame.Index);
+            const int64_t RunLast = Changes ? Gain.ChangedThrough(Frame.Index, Plan.LastFrame)
+                                            : Gain.UnchangedThrough(Frame.Index, Plan.LastFrame);
             int64_t LastOffset = 0;
             TFrameHeader LastHeader;
             int64_t AfterOffset = 0;
@@ -376,10 +410,20 @@ void CopyBody(const TLayer3CutSource& Source, const TCutPlan& Plan, TCutWalk& Wa
                 LastOffset + LastHeader.FrameBytes <= Source.AudioEnd &&
                 (RunLast == Plan.LastFrame || Source.Index->FrameAt(Source.File, Source.Reference,
                                                                     RunLast + 1, AfterOffset, AfterHeader))) {
-                Writer.CopyIndexed(Source, Frame, RunLast, LastOffset + LastHeader.FrameBytes);
-                if (RunLast == Plan.LastFrame) break;
-                Walk.ContinueAt(AfterOffset, RunLast + 1);
-                continue;
+                const int64_t End = LastOffset + LastHeader.FrameBytes;
+                int64_t Next = RunLast + 1;
+                int64_t NextOffset = AfterOffset;
+                if (Changes)
+                    Next = Writer.CopyChangedRun(Source.File, Source.Reference, Frame, RunLast, End, Gain,
+                                                 NextOffset);
+                else
+                    Writer.CopyIndexed(Source, Frame, RunLast, End);
+                if (Next > Plan.LastFrame) break;
+                // (A run that could not even begin leaves this frame to the frame-by-frame copy.)
+                if (Next > Frame.Index) {
+                    Walk.ContinueAt(NextOffset, Next);
+                    continue;
+                }
             }
         }
         if (Frame.Index >= Plan.FirstPlayedFrame && !Gain.Unchanged(Frame.Index)) {

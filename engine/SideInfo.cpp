@@ -1,6 +1,8 @@
 #include "SideInfo.h"
 
+#include <array>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -85,24 +87,17 @@ void SetMainDataBegin(uint8_t* Side, const TFrameHeader& Header, int32_t Value) 
     }
 }
 
-namespace {
-
-// Count bits (at most 25) from bit Bit on, read a byte at a time: no byte past the field's
-// last one is touched.
-uint32_t BitsAt(const uint8_t* Bytes, int Bit, int Count) {
-    const int Last = (Bit + Count - 1) / 8;
-    uint32_t Value = 0;
-    for (int Byte = Bit / 8; Byte <= Last; ++Byte)
-        Value = (Value << 8) | Bytes[Byte];
-    return (Value >> (7 - (Bit + Count - 1) % 8)) & ((1u << Count) - 1);
-}
-
-} // namespace
-
 TGranules ReadGranules(const uint8_t* Side, const TFrameHeader& Header) {
     TGranules Result;
     Result.Channels = Header.Mono ? 1 : 2;
     const bool Mpeg1 = Header.Version == TMpegVersion::Mpeg1;
+    // A copy with zeros after it, so that every field is read as one 32-bit word.
+    std::array<uint8_t, 32 + 4> Padded{};
+    std::memcpy(Padded.data(), Side, static_cast<size_t>(SideInfoBytes(Header)));
+    const auto Word = [&Padded](int Bit) {
+        const uint8_t* At = Padded.data() + Bit / 8;
+        return (uint32_t{At[0]} << 24 | uint32_t{At[1]} << 16 | uint32_t{At[2]} << 8 | At[3]) << (Bit % 8);
+    };
     // main_data_begin and the private bits, then in MPEG-1 the channels' scfsi; each
     // granule and channel then takes 59 bits (MPEG-1) or 63 (its scalefac_compress has 9
     // bits, and it has no preflag).
@@ -112,16 +107,17 @@ TGranules ReadGranules(const uint8_t* Side, const TFrameHeader& Header) {
     Result.Count = GranulesPerFrame(Header) * Result.Channels;
     for (int32_t Block = 0; Block < Result.Count; ++Block, Bit += BlockBits) {
         TGranuleFields& Fields = Result.Fields[static_cast<size_t>(Block)];
-        // part2_3_length 12, big_values 9, global_gain 8, then scalefac_compress, the
-        // window-switching flag and, when it is set, the 2-bit block type.
-        const uint32_t Head = BitsAt(Side, Bit, 21);
-        Fields.Part23Length = static_cast<int32_t>(Head >> 9);
-        Fields.BigValues = static_cast<int32_t>(Head & 0x1FF);
+        // part2_3_length 12, big_values 9, global_gain 8 (29 bits, read as two words),
+        // then scalefac_compress, the window-switching flag and, when it is set, the
+        // 2-bit block type.
+        const uint32_t Head = Word(Bit);
+        Fields.Part23Length = static_cast<int32_t>(Head >> 20);
+        Fields.BigValues = static_cast<int32_t>((Head >> 11) & 0x1FF);
         Fields.GlobalGainBit = Bit + 21;
-        Fields.GlobalGain = static_cast<int32_t>(BitsAt(Side, Bit + 21, 8));
-        const uint32_t Window = BitsAt(Side, Bit + 29 + CompressBits, 3);
+        Fields.GlobalGain = static_cast<int32_t>(Word(Bit + 21) >> 24);
+        const uint32_t Window = Word(Bit + 29 + CompressBits) >> 29;
         Fields.WindowSwitching = (Window & 4) != 0;
-        if (Fields.WindowSwitching) Fields.BlockType = static_cast<int32_t>(Window & 3);
+        Fields.BlockType = Fields.WindowSwitching ? static_cast<int32_t>(Window & 3) : 0;
         if (Fields.BigValues > 288 || (Fields.WindowSwitching && Fields.BlockType == 0)) Result.Valid = false;
     }
     return Result;

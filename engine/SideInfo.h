@@ -42,21 +42,22 @@ int32_t GranulesPerFrame(const TFrameHeader& Header);
 
 // The fields of one granule of one channel that tell its loudness: the bits of main data
 // it takes, its count of big values, its global_gain (the scale of its whole spectrum, in
-// steps of 2^(1/4)) and where global_gain lies.
+// steps of 2^(1/4)) and where global_gain lies. Left unset until read: a gain change
+// reads every frame's, and clearing them first was a good part of the cost.
 struct TGranuleFields {
-    int32_t Part23Length = 0;
-    int32_t BigValues = 0;
-    int32_t GlobalGain = 0;
-    int32_t GlobalGainBit = 0; // from the first bit of the side information
-    bool WindowSwitching = false;
-    int32_t BlockType = 0;
+    int32_t Part23Length;
+    int32_t BigValues;
+    int32_t GlobalGain;
+    int32_t GlobalGainBit; // from the first bit of the side information
+    bool WindowSwitching;
+    int32_t BlockType;
 };
 
 // Every granule and channel of a frame, in stream order (granule 0 channel 0, granule 0
 // channel 1, granule 1 channel 0, ...): 1, 2 or 4 of them. Side points at the side
 // information (SideInfoBytes bytes).
 struct TGranules {
-    std::array<TGranuleFields, 4> Fields{};
+    std::array<TGranuleFields, 4> Fields; // the first Count are read
     int32_t Count = 0;
     int32_t Channels = 1;
     // What the standard forbids and decoders refuse: more than 288 big values, or a

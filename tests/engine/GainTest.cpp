@@ -116,6 +116,61 @@ TEST_F(GainTest, VolumeStepScalesEverySampleByAQuarterPowerOfTwo) {
     }
 }
 
+// A long cut is changed in runs read straight into the output, many frames at a time:
+// every frame of it must come out changed, whole, and in its place, also where a run
+// ends in the middle of a frame.
+TEST_F(GainTest, AVolumeStepOverALongCutChangesEveryFrameAcrossItsReads) {
+    for (const char* Name : {"mpeg1-44k-stereo.mp3", "mpeg1-44k-joint-crc.mp3", "mpeg2-22k-mono.mp3"}) {
+        SCOPED_TRACE(Name);
+        Engine->LoadFile(DataPath(Name));
+        const TBytes Source = ReadFile(DataPath(Name));
+        const TBytes Audio(Source.begin() + Engine->Info.AudioStart, Source.begin() + Engine->Info.AudioEnd);
+        TBytes Long;
+        while (Long.size() < 1200 * 1024)
+            Long.insert(Long.end(), Audio.begin(), Audio.end());
+        const std::string LongName = WriteFile("long.mp3", Long);
+        Engine->LoadFile(LongName);
+        Engine->Gain = {};
+        ASSERT_TRUE(Engine->SaveSegment(0, INT32_MAX, Path("plain.mp3"), NoTag(), TotalBytes, TotalMs));
+        Engine->Gain = {-2, 0.0, 0.0};
+        ASSERT_TRUE(Engine->SaveSegment(0, INT32_MAX, Path("changed.mp3"), NoTag(), TotalBytes, TotalMs));
+        const TBytes PlainBytes = ReadFile(Path("plain.mp3"));
+        const TBytes ChangedBytes = ReadFile(Path("changed.mp3"));
+        ASSERT_EQ(PlainBytes.size(), ChangedBytes.size());
+        const std::vector<TFrameSpan> Frames = FramesOf(ChangedBytes);
+        ASSERT_EQ(Frames.back().Offset + static_cast<size_t>(Frames.back().Header.FrameBytes),
+                  ChangedBytes.size());
+        int64_t Lowered = 0; // frames with a granule above global_gain 0 (the others stay)
+        for (size_t Index = 1; Index < Frames.size(); ++Index) {
+            const TFrameSpan& Frame = Frames[Index];
+            const uint8_t* Bytes = ChangedBytes.data() + Frame.Offset;
+            const size_t SideAt = Frame.Offset + (HasCrc(Bytes) ? 6 : 4);
+            const size_t SideEnd = SideAt + static_cast<size_t>(SideInfoBytes(Frame.Header));
+            const size_t End = Frame.Offset + static_cast<size_t>(Frame.Header.FrameBytes);
+            ASSERT_TRUE(std::equal(PlainBytes.begin() + SideEnd, PlainBytes.begin() + End,
+                                   ChangedBytes.begin() + SideEnd))
+                << "frame " << Index;
+            if (HasCrc(Bytes)) {
+                ASSERT_EQ(StoredFrameCrc(Bytes), Layer3FrameCrc(Bytes, Frame.Header));
+            }
+            const TGranules Want = GranulesOf(PlainBytes, Frame);
+            const TGranules Got = GranulesOf(ChangedBytes, Frame);
+            ASSERT_EQ(Got.Count, Want.Count);
+            bool AboveZero = false;
+            for (int32_t Block = 0; Block < Got.Count; ++Block) {
+                AboveZero = AboveZero || Want.Fields[static_cast<size_t>(Block)].GlobalGain > 0;
+                const size_t At = static_cast<size_t>(Block);
+                ASSERT_EQ(Got.Fields[At].GlobalGain, std::max(0, Want.Fields[At].GlobalGain - 2))
+                    << "frame " << Index << ", granule " << Block;
+                ASSERT_EQ(Got.Fields[At].Part23Length, Want.Fields[At].Part23Length);
+            }
+            Lowered += AboveZero ? 1 : 0;
+        }
+        EXPECT_EQ(Engine->GainReport.ChangedFrames, Lowered);
+        EXPECT_GT(Lowered, static_cast<int64_t>(Frames.size()) * 9 / 10);
+    }
+}
+
 TEST_F(GainTest, FadesRampToSilenceAtBothEdgesAndLeaveTheMiddleByteForByte) {
     struct TCase {
         const char* Name;
