@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "FileStreams.h"
 
@@ -54,19 +55,23 @@ int64_t OwnTagBytes(const uint8_t* Header) {
 // whose kind it lacks moved into it.
 class TParsedTags {
 public:
-    explicit TParsedTags(const std::vector<uint8_t>& Bytes)
-        : Data(reinterpret_cast<const char*>(Bytes.data()), static_cast<unsigned>(Bytes.size())),
-          Stream(Data), File(&Stream), First(&File, 0) {
+    explicit TParsedTags(const std::vector<uint8_t>& Source)
+        : TParsedTags(TagLib::ByteVector(reinterpret_cast<const char*>(Source.data()),
+                                         static_cast<unsigned>(Source.size()))) {}
+    // (A ByteVector is shared, not copied: a tag rendered by TagLib is read again as it is.)
+    explicit TParsedTags(const TagLib::ByteVector& Source)
+        : Data(Source), Stream(Data), File(&Stream), First(&File, 0) {
         // Each tag's own size from its header: TagLib counts tags that follow a tag as
         // part of it (as its padding), which would hide their frames.
-        const int64_t Size = static_cast<int64_t>(Bytes.size());
-        int64_t Offset = Size >= 10 ? OwnTagBytes(Bytes.data()) : Size;
+        const auto* Bytes = reinterpret_cast<const uint8_t*>(std::as_const(Data).data());
+        const int64_t Size = static_cast<int64_t>(Data.size());
+        int64_t Offset = Size >= 10 ? OwnTagBytes(Bytes) : Size;
         while (Offset + 10 <= Size) {
-            while (Offset < Size && Bytes[static_cast<size_t>(Offset)] == 0)
+            while (Offset < Size && Bytes[Offset] == 0)
                 ++Offset;
-            if (Offset + 10 > Size || std::memcmp(Bytes.data() + Offset, "ID3", 3) != 0) break;
+            if (Offset + 10 > Size || std::memcmp(Bytes + Offset, "ID3", 3) != 0) break;
             auto Later = std::make_unique<ID3v2::Tag>(&File, static_cast<long>(Offset));
-            const int64_t LaterBytes = OwnTagBytes(Bytes.data() + Offset);
+            const int64_t LaterBytes = OwnTagBytes(Bytes + Offset);
             const std::vector<ID3v2::Frame*> Frames = FramesOf(Later->frameList());
             for (ID3v2::Frame* Frame : Frames) {
                 if (!First.frameList(Frame->frameID()).isEmpty()) continue;
@@ -397,8 +402,7 @@ std::map<std::string, int> KindsOf(const ID3v2::Tag& Tag) {
 
 // Whether the rendered tag, read again, holds every frame kind of the tag as often.
 bool HoldsEveryFrame(const TagLib::ByteVector& Rendered, const std::map<std::string, int>& Expected) {
-    const std::vector<uint8_t> Bytes(Rendered.begin(), Rendered.end());
-    TParsedTags Again(Bytes);
+    TParsedTags Again(Rendered);
     const std::map<std::string, int> Found = KindsOf(Again.Tag());
     for (const auto& [Id, Count] : Expected) {
         const auto At = Found.find(Id);
@@ -417,7 +421,7 @@ void TID3v2Source::Read(TSourceFile& File, int64_t TagBytes) {
     Reset();
     if (TagBytes < 10) return;
     std::vector<uint8_t> Source(static_cast<size_t>(std::min(TagBytes, File.Size())));
-    Source.resize(File.ReadAt(0, Source.data(), Source.size()));
+    Source.resize(File.ReadDirect(0, Source.data(), Source.size()));
     if (Source.size() < 10 || std::memcmp(Source.data(), "ID3", 3) != 0) return;
 
     // Each tag in a row is checked before TagLib reads any.
@@ -482,7 +486,8 @@ TID3v2Rendered TID3v2Source::RenderForCut(const TID3v2CutSpan& Span, const TID3v
     for (const ID3v2::Version Version : {Wanted, ID3v2::v4}) {
         const TagLib::ByteVector Rendered = Tag.render(Version);
         if (Rendered.size() > 10 && HoldsEveryFrame(Rendered, Expected)) {
-            Result.Bytes.assign(Rendered.begin(), Rendered.end());
+            Result.Bytes.resize(Rendered.size());
+            std::memcpy(Result.Bytes.data(), Rendered.data(), Rendered.size());
             return Result;
         }
     }
