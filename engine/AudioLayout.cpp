@@ -165,6 +165,26 @@ TTrailingTags ReadTrailingTags(TSourceFile& Source, int64_t AudioStart) {
     return Tags;
 }
 
+namespace {
+
+// Where the next 0xFF byte (a frame sync's first) lies from Offset on, before SearchEnd;
+// -1 when there is none.
+int64_t NextSyncByte(TSourceFile& Source, int64_t Offset, int64_t SearchEnd) {
+    while (Offset < SearchEnd) {
+        const uint8_t* Bytes = nullptr;
+        const size_t Available = Source.ViewAvailable(Offset, Bytes);
+        if (Available == 0) return -1;
+        const size_t Look =
+            static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Available), SearchEnd - Offset));
+        if (const void* Found = std::memchr(Bytes, 0xFF, Look))
+            return Offset + (static_cast<const uint8_t*>(Found) - Bytes);
+        Offset += static_cast<int64_t>(Look);
+    }
+    return -1;
+}
+
+} // namespace
+
 bool FindFirstFrame(TSourceFile& Source, int64_t From, int64_t AudioEnd, int64_t& FrameStart,
                     TFrameHeader& Header) {
     // A header right at the start gives the file's facts, as long as it is no junk that a
@@ -172,18 +192,8 @@ bool FindFirstFrame(TSourceFile& Source, int64_t From, int64_t AudioEnd, int64_t
     TFrameHeader AtStart;
     const bool StartsWithHeader = HeaderAt(Source, From, AudioEnd, AtStart);
     const int64_t SearchEnd = std::min(AudioEnd, From + FirstFrameSearchBytes);
-    for (int64_t Offset = From; Offset < SearchEnd; ++Offset) {
-        const uint8_t* Bytes = nullptr;
-        const size_t Available = Source.ViewAvailable(Offset, Bytes);
-        if (Available == 0) break;
-        const size_t Look =
-            static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Available), SearchEnd - Offset));
-        const void* Found = std::memchr(Bytes, 0xFF, Look);
-        if (!Found) {
-            Offset += static_cast<int64_t>(Look) - 1;
-            continue;
-        }
-        Offset += static_cast<const uint8_t*>(Found) - Bytes;
+    for (int64_t Offset = NextSyncByte(Source, From, SearchEnd); Offset >= 0;
+         Offset = NextSyncByte(Source, Offset + 1, SearchEnd)) {
         if (StartsWithHeader && Offset >= From + AtStart.FrameBytes) break;
         if (ConfirmedFrame(Source, Offset, AudioEnd, Header)) {
             FrameStart = Offset;
@@ -198,18 +208,8 @@ bool FindFirstFrame(TSourceFile& Source, int64_t From, int64_t AudioEnd, int64_t
 bool FindFormatChange(TSourceFile& Source, int64_t From, int64_t AudioEnd, const TFrameHeader& Reference,
                       TFrameHeader& Header) {
     const int64_t SearchEnd = std::min(AudioEnd, From + FirstFrameSearchBytes);
-    for (int64_t Offset = From; Offset < SearchEnd; ++Offset) {
-        const uint8_t* Bytes = nullptr;
-        const size_t Available = Source.ViewAvailable(Offset, Bytes);
-        if (Available == 0) break;
-        const size_t Look =
-            static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(Available), SearchEnd - Offset));
-        const void* Found = std::memchr(Bytes, 0xFF, Look);
-        if (!Found) {
-            Offset += static_cast<int64_t>(Look) - 1;
-            continue;
-        }
-        Offset += static_cast<const uint8_t*>(Found) - Bytes;
+    for (int64_t Offset = NextSyncByte(Source, From, SearchEnd); Offset >= 0;
+         Offset = NextSyncByte(Source, Offset + 1, SearchEnd)) {
         if (ConfirmedFrame(Source, Offset, AudioEnd, Header) &&
             (Header.VersionCode != Reference.VersionCode || Header.Layer != Reference.Layer ||
              Header.SampleRateIndex != Reference.SampleRateIndex))
