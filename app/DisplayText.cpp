@@ -18,19 +18,23 @@ QString GroupThousands(uint64_t Value, const QString& Separator) {
     return Grouped;
 }
 
+// A time as hours, minutes, seconds and milliseconds; a negative one counts as 0.
+struct TClockParts {
+    int64_t Hours, Minutes, Seconds, Millis;
+};
+
+TClockParts ClockPartsOf(int64_t Milliseconds) {
+    const int64_t Rest = Milliseconds < 0 ? 0 : Milliseconds;
+    return {Rest / 3600000, Rest / 60000 % 60, Rest / 1000 % 60, Rest % 1000};
+}
+
 } // namespace
 
 QString FormatPosition(int64_t Milliseconds) {
-    int64_t Rest = Milliseconds < 0 ? 0 : Milliseconds;
-    const int64_t Hours = Rest / 3600000;
-    Rest -= Hours * 3600000;
-    const int64_t Minutes = Rest / 60000;
-    Rest -= Minutes * 60000;
-    const int64_t Seconds = Rest / 1000;
-    const int64_t Millis = Rest % 1000;
+    const TClockParts Parts = ClockPartsOf(Milliseconds);
     return QStringLiteral("%1:%2:%3.%4")
-        .arg(TwoDigits(Hours), TwoDigits(Minutes), TwoDigits(Seconds))
-        .arg(Millis, 3, 10, QLatin1Char('0'));
+        .arg(TwoDigits(Parts.Hours), TwoDigits(Parts.Minutes), TwoDigits(Parts.Seconds))
+        .arg(Parts.Millis, 3, 10, QLatin1Char('0'));
 }
 
 QString FormatFileSize(int64_t Bytes, const QLocale& Locale) {
@@ -48,16 +52,11 @@ QString FormatEncoding(double Version, int32_t Layer, const QLocale& Locale) {
 }
 
 QString FileNameTime(int64_t Milliseconds) {
-    int64_t Rest = Milliseconds < 0 ? 0 : Milliseconds;
-    const int64_t Hours = Rest / 3600000;
-    Rest -= Hours * 3600000;
-    const int64_t Minutes = Rest / 60000;
-    Rest -= Minutes * 60000;
-    const int64_t Seconds = Rest / 1000;
-    const int64_t Millis = Rest % 1000;
-    QString Text = Hours > 0 ? QString::number(Hours) + QStringLiteral("h") + TwoDigits(Minutes)
-                             : QString::number(Minutes);
-    Text += QStringLiteral("m") + TwoDigits(Seconds);
-    if (Millis > 0) Text += QStringLiteral(".%1").arg(Millis, 3, 10, QLatin1Char('0'));
+    const TClockParts Parts = ClockPartsOf(Milliseconds);
+    QString Text = Parts.Hours > 0
+                       ? QString::number(Parts.Hours) + QStringLiteral("h") + TwoDigits(Parts.Minutes)
+                       : QString::number(Parts.Minutes);
+    Text += QStringLiteral("m") + TwoDigits(Parts.Seconds);
+    if (Parts.Millis > 0) Text += QStringLiteral(".%1").arg(Parts.Millis, 3, 10, QLatin1Char('0'));
     return Text + QStringLiteral("s");
 }
