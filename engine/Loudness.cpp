@@ -25,16 +25,20 @@ TLoudnessTrack::TLoudnessTrack(int32_t SampleRate, int Channels)
 TLoudnessTrack::~TLoudnessTrack() = default;
 
 void TLoudnessTrack::Add(const float* Interleaved, size_t Frames) {
+    // Only this thread changes InStep and Peak: it reads them freely, and changes them (which
+    // Over reads) under the lock.
     while (Frames > 0) {
         const size_t Take =
             static_cast<size_t>(std::min<int64_t>(StepSamples - InStep, static_cast<int64_t>(Frames)));
-        Weighting.Add(Interleaved, Take, StepSquares[StepsEnded % 4], Peak);
-        InStep += static_cast<int64_t>(Take);
+        float RunPeak = Peak;
+        Weighting.Add(Interleaved, Take, StepSquares[StepsEnded % 4], RunPeak);
         Interleaved += Take * static_cast<size_t>(Channels);
         Frames -= Take;
-        if (InStep == StepSamples) EndStep();
         std::lock_guard<std::mutex> Guard(Lock);
+        Peak = RunPeak;
+        InStep += static_cast<int64_t>(Take);
         Added += static_cast<int64_t>(Take);
+        if (InStep == StepSamples) EndStep();
     }
 }
 
@@ -45,7 +49,6 @@ void TLoudnessTrack::EndStep() {
                  static_cast<double>(4 * StepSamples);
     ++StepsEnded;
     StepSquares[StepsEnded % 4] = 0.0;
-    std::lock_guard<std::mutex> Guard(Lock);
     BlockEnergy.push_back(static_cast<float>(Energy));
     StepPeak.push_back(Peak);
     Peak = 0.0f;

@@ -45,7 +45,7 @@ public:
     int ChannelCount() const { return Channels; }
 
 private:
-    void EndStep();
+    void EndStep(); // with Lock held
 
     TKWeighting Weighting;
     int32_t Rate;
