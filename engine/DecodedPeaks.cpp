@@ -59,17 +59,8 @@ public:
         while (Frame < Frames && SamplesLeft > 0) {
             const size_t Run = static_cast<size_t>(std::min<int64_t>(
                 {static_cast<int64_t>(Frames - Frame), BlockSamples - InBlock, SamplesLeft}));
-            const float* From = Samples + Frame * static_cast<size_t>(Channels);
             const size_t Values = Run * static_cast<size_t>(Channels);
-            float RunPeak = Peak;
-            double RunSquares = 0.0;
-            for (size_t Index = 0; Index < Values; ++Index) {
-                const float Value = From[Index];
-                RunPeak = std::max(RunPeak, std::fabs(Value));
-                RunSquares += double{Value} * Value;
-            }
-            Peak = RunPeak;
-            Squares += RunSquares;
+            Sum(Samples + Frame * static_cast<size_t>(Channels), Values);
             ValueCount += static_cast<int64_t>(Values);
             InBlock += static_cast<int32_t>(Run);
             SamplesLeft -= static_cast<int64_t>(Run);
@@ -85,6 +76,36 @@ public:
     }
 
 private:
+    // Raises Peak and Squares by Values samples. Four lanes of running sums, maxima and
+    // minima, so that no addition waits for the one before it (this runs on every decoded
+    // sample, beside the decoder).
+    void Sum(const float* From, size_t Values) {
+        constexpr size_t Lanes = 4;
+        float Most[Lanes];
+        float Least[Lanes];
+        double Sums[Lanes];
+        for (size_t Lane = 0; Lane < Lanes; ++Lane) {
+            Most[Lane] = Peak;
+            Least[Lane] = -Peak;
+            Sums[Lane] = 0.0;
+        }
+        const auto Take = [&](size_t Lane, float Value) {
+            Most[Lane] = Value > Most[Lane] ? Value : Most[Lane];
+            Least[Lane] = Value < Least[Lane] ? Value : Least[Lane];
+            Sums[Lane] += double{Value} * Value;
+        };
+        size_t Index = 0;
+        for (; Index + Lanes <= Values; Index += Lanes)
+            for (size_t Lane = 0; Lane < Lanes; ++Lane)
+                Take(Lane, From[Index + Lane]);
+        for (; Index < Values; ++Index)
+            Take(0, From[Index]);
+        for (size_t Lane = 0; Lane < Lanes; ++Lane) {
+            Peak = std::max({Peak, Most[Lane], -Least[Lane]});
+            Squares += Sums[Lane];
+        }
+    }
+
     void Flush() {
         const double Rms = ValueCount > 0 ? std::sqrt(Squares / static_cast<double>(ValueCount)) : 0.0;
         Peaks.Push({LevelCodeOfAmplitude(Rms), LevelCodeOfAmplitude(Peak)});

@@ -1,16 +1,8 @@
 #include "Loudness.h"
 
 #include <algorithm>
-#include <stdexcept>
-
-#include <ebur128.h>
 
 #include "GainSettings.h"
-
-struct TLoudnessTrack::TState {
-    ebur128_state* State = nullptr;
-    ~TState() { ebur128_destroy(&State); }
-};
 
 namespace {
 
@@ -26,41 +18,38 @@ double LoudnessOfEnergy(double Energy) {
 } // namespace
 
 TLoudnessTrack::TLoudnessTrack(int32_t SampleRate, int Channels)
-    : Meter(std::make_unique<TState>()), Rate(SampleRate), Channels(Channels),
-      // libebur128's own 100 ms
-      StepSamples((SampleRate + 5) / 10) {
-    Meter->State =
-        ebur128_init(static_cast<unsigned>(Channels), static_cast<unsigned long>(SampleRate), EBUR128_MODE_M);
-    if (Meter->State == nullptr) throw std::runtime_error("the loudness meter cannot start");
-}
+    : Weighting(SampleRate, Channels), Rate(SampleRate), Channels(Channels),
+      // 100 ms to the nearest sample (libebur128's step too)
+      StepSamples((SampleRate + 5) / 10) {}
 
 TLoudnessTrack::~TLoudnessTrack() = default;
 
 void TLoudnessTrack::Add(const float* Interleaved, size_t Frames) {
+    // Only this thread changes InStep and Peak: it reads them freely, and changes them (which
+    // Over reads) under the lock.
     while (Frames > 0) {
         const size_t Take =
             static_cast<size_t>(std::min<int64_t>(StepSamples - InStep, static_cast<int64_t>(Frames)));
-        ebur128_add_frames_float(Meter->State, Interleaved, Take);
-        float StepMost = Peak;
-        for (size_t Index = 0; Index < Take * static_cast<size_t>(Channels); ++Index)
-            StepMost = std::max(StepMost, std::fabs(Interleaved[Index]));
-        Peak = StepMost;
-        InStep += static_cast<int64_t>(Take);
+        float RunPeak = Peak;
+        Weighting.Add(Interleaved, Take, StepSquares[StepsEnded % 4], RunPeak);
         Interleaved += Take * static_cast<size_t>(Channels);
         Frames -= Take;
-        if (InStep == StepSamples) EndStep();
         std::lock_guard<std::mutex> Guard(Lock);
+        Peak = RunPeak;
+        InStep += static_cast<int64_t>(Take);
         Added += static_cast<int64_t>(Take);
+        if (InStep == StepSamples) EndStep();
     }
 }
 
 void TLoudnessTrack::EndStep() {
-    double Momentary = -HUGE_VAL;
-    std::lock_guard<std::mutex> Guard(Lock);
-    if (BlockEnergy.size() >= 3 && ebur128_loudness_momentary(Meter->State, &Momentary) == EBUR128_SUCCESS)
-        BlockEnergy.push_back(static_cast<float>(EnergyOfLoudness(Momentary)));
-    else
-        BlockEnergy.push_back(0.0f);
+    double Energy = 0.0;
+    if (StepsEnded >= 3)
+        Energy = (StepSquares[0] + StepSquares[1] + StepSquares[2] + StepSquares[3]) /
+                 static_cast<double>(4 * StepSamples);
+    ++StepsEnded;
+    StepSquares[StepsEnded % 4] = 0.0;
+    BlockEnergy.push_back(static_cast<float>(Energy));
     StepPeak.push_back(Peak);
     Peak = 0.0f;
     InStep = 0;

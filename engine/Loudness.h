@@ -1,6 +1,6 @@
 #pragma once
-// The loudness of decoded audio, as EBU R128 and ITU-R BS.1770 measure it (libebur128
-// does the K-weighting): the energy of every 400 ms block, one every 100 ms, and the
+// The loudness of decoded audio, as EBU R128 and ITU-R BS.1770 measure it (through the
+// K-weighting of KWeighting.h): the energy of every 400 ms block, one every 100 ms, and the
 // sample peak of every 100 ms, kept for the whole timeline so that the integrated
 // loudness of any stretch of it (the file, the marked stretch) is one gating pass over
 // the blocks inside it. About 12 bytes a 100 ms: 4.3 MB for ten hours.
@@ -15,6 +15,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "KWeighting.h"
 
 struct TLoudness {
     double IntegratedLufs = -HUGE_VAL; // -inf: silence, or shorter than one 400 ms block
@@ -43,13 +45,16 @@ public:
     int ChannelCount() const { return Channels; }
 
 private:
-    void EndStep();
+    void EndStep(); // with Lock held
 
-    struct TState;
-    std::unique_ptr<TState> Meter;
+    TKWeighting Weighting;
     int32_t Rate;
     int Channels;
     int64_t StepSamples;
+    // The sums of the weighted squares of the last four steps, the one being filled at
+    // StepsEnded % 4: a block's energy is four sums, not 400 ms of samples summed again.
+    double StepSquares[4] = {};
+    int64_t StepsEnded = 0;
     mutable std::mutex Lock;
     // Per 100 ms step k: the energy of the 400 ms block that ends with it (0 for the
     // first three steps, which end no whole block) and the step's own peak.

@@ -12,7 +12,8 @@ packages=(
   libgstreamer1.0-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libtag1-dev
   libgtest-dev libbenchmark-dev libxcb1-dev libxcb-xfixes0-dev
-  libmpg123-dev libebur128-dev
+  libmpg123-dev
+  libebur128-dev # only the engine tests' reference for the loudness; the programs do not link it
   fonts-wine fonts-dejavu-core
   xvfb openbox xcompmgr x11-utils xdotool imagemagick python3
   weston xwayland
