@@ -388,6 +388,14 @@ class Drag(DesktopTest):
             self.assert_shadow_below(main, shadow, "after drag %d" % drag)
         self.close_main()
 
+    def nudged_window_moves(self, window, start, pointer):
+        run("xdotool", "mousemove", "--sync", str(pointer[0]), str(pointer[1]))
+        try:
+            wait_until("the window to leave %s" % (start,), lambda: position(window) != start, DEADLINE_S / 10)
+            return True
+        except AssertionError:
+            return False
+
     def test_shadow_follows_the_window_managers_own_drag(self):
         """Alt + button drags any window in openbox; the program hears of no move until the end."""
         main = self.app.main
@@ -400,21 +408,20 @@ class Drag(DesktopTest):
                    lambda: run("xdotool", "getactivewindow", check=False).strip() == str(main))
         start = position(main)
         grab = (start[0] + 300, start[1] + 300)
-        # On a loaded machine openbox now and then lets the press through to the program
-        # (the page under the pointer, which ignores it): then no drag starts, and the
-        # gesture is made again. What is checked, the shadow below at every step, is not
-        # retried and never skipped.
+        # A press can still land in the moment openbox changes its grabs: the gesture is
+        # then made again. What is checked, the shadow below at every step, is never retried.
         for attempt in range(3):
             run("xdotool", "mousemove", "--sync", str(grab[0]), str(grab[1]))
             run("xdotool", "keydown", "alt")
             run("xdotool", "mousedown", "1")
             try:
-                # The first motion passes the window manager's drag threshold; the window
-                # follows it once the drag has begun.
+                # The first motion passes the window manager's drag threshold and begins its
+                # move; the window follows from the next motion on. openbox takes only the
+                # last of the motions queued when it looks, so a motion that comes before
+                # the move has begun is lost: the pointer is nudged until the window follows.
                 run("xdotool", "mousemove", "--sync", str(grab[0] + 30), str(grab[1] + 10))
-                try:
-                    wait_until("openbox to begin its drag", lambda: position(main) != start, DEADLINE_S / 3)
-                except AssertionError:
+                if not any(self.nudged_window_moves(main, start, (grab[0] + 30 + nudge, grab[1] + 10))
+                           for nudge in range(1, 11)):
                     continue
                 steps = [(step * 30, step * 10) for step in range(2, 5)]
                 self.drag_steps(main, shadow, grab, steps, "the window manager's drag")
@@ -423,10 +430,7 @@ class Drag(DesktopTest):
                 run("xdotool", "mouseup", "1")
                 run("xdotool", "keyup", "alt")
         else:
-            # Seen on loaded machines only, where openbox then takes no Alt+press at all in
-            # that session: the drag this test watches never exists, so there is nothing
-            # of the program's to check.
-            self.skipTest("openbox began no drag in three tries")
+            self.fail("openbox moved the window in none of three Alt-drags")
         want = (start[0] + 120, start[1] + 40)
         wait_until("the window where the drag ended", lambda: near(position(main), want))
         self.assert_shadow_below(main, shadow, "after the window manager's drag")
