@@ -149,14 +149,14 @@ class X:
 class Desktop:
     """Xvfb with openbox and, when asked, xcompmgr."""
 
-    def __init__(self, work, window_manager=True):
+    def __init__(self, work, window_manager=True, screen="1024x768x24"):
         self.work = work
         os.makedirs(os.path.join(work, "home"), exist_ok=True)
         # A display number that no other X server on this machine uses, nor left behind.
         number = 200 + os.getpid() % 400
         while any(os.path.exists(path % number) for path in ("/tmp/.X%d-lock", "/tmp/.X11-unix/X%d")):
             number += 1
-        self.xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        self.xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-screen", "0", screen, "-nolisten", "tcp",
                                       "-noreset"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.environ["DISPLAY"] = ":%d" % number
@@ -522,10 +522,16 @@ class NoWindowManager(DesktopTest):
 
 
 class Weston:
-    """weston's headless compositor with XWayland: an X11 program inside a Wayland session."""
+    """weston with XWayland: an X11 program inside a Wayland session. weston runs as a
+    window of an X server of its own (Xvfb, larger than weston's output, no window
+    manager), whose pointer XTest drives: weston passes it on to the session as a mouse."""
+
+    OUTSIDE = (1200, 1000)  # a place on weston's X server outside weston's output
 
     def __init__(self, work):
         self.work = work
+        self.outer = Desktop(work, window_manager=False, screen="1280x1024x24")
+        self.outer_display = os.environ["DISPLAY"]
         self.runtime = os.path.join(work, "runtime")
         os.makedirs(self.runtime, mode=0o700)
         os.makedirs(os.path.join(work, "home"), exist_ok=True)
@@ -536,8 +542,7 @@ class Weston:
         self.socket = "clipvane-%d" % os.getpid()
         self.log = os.path.join(work, "weston.log")
         env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
-        env.pop("DISPLAY", None)
-        self.proc = subprocess.Popen(["weston", "--backend=headless-backend.so", "--xwayland",
+        self.proc = subprocess.Popen(["weston", "--backend=x11-backend.so", "--use-pixman", "--xwayland",
                                       "--socket=" + self.socket, "--width=1024", "--height=768",
                                       "--idle-time=0", "--log=" + self.log],
                                      env=env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
@@ -547,6 +552,19 @@ class Weston:
                 raise AssertionError("weston ended with status %s: %s" % (self.proc.returncode, self.read_log()))
             return re.search(r"xserver listening on display (:\d+)", self.read_log())
         os.environ["DISPLAY"] = wait_until("weston's X server", listening).group(1)
+
+    def outer_run(self, *args, check=True):
+        """A command on weston's own X server (xdotool: the pointer weston reads)."""
+        return subprocess.run(args, check=check, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                              env=dict(os.environ, DISPLAY=self.outer_display)).stdout
+
+    def origin(self):
+        """Where weston's output lies on its X server: the session's (0, 0)."""
+        window = wait_until("weston's output window", lambda: self.outer_run(
+            "xdotool", "search", "--class", "^Weston Compositor$", check=False).split())[0]
+        geometry = dict(line.split("=", 1) for line in
+                        self.outer_run("xdotool", "getwindowgeometry", "--shell", window).split())
+        return int(geometry["X"]), int(geometry["Y"])
 
     def read_log(self):
         try:
@@ -569,13 +587,13 @@ class Weston:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+        self.outer.close()
 
 
 class XWayland(unittest.TestCase):
     """Through XWayland the program cannot place a shadow against its window (the compositor
     places every window): no shadow may show, never a misplaced one over the window. The
-    strip's drag asks the compositor to move the window (Qt's system move); XWayland takes no
-    pointer input from XTest, so that part is not driven here."""
+    strip's drag asks the compositor to move the window (Qt's system move)."""
 
     def setUp(self):
         self.work = tempfile.mkdtemp(prefix="clipvane-desktop.")
@@ -595,6 +613,44 @@ class XWayland(unittest.TestCase):
         wait_until("the title to name the open file",
                    lambda: "song.mp3 \u2014 Clipvane" in X.prop(main, "_NET_WM_NAME"))
         self.assertIsNone(self.app.shadow_of(main), "a shadow shows through XWayland")
+
+    def test_strip_drag_moves_the_window(self):
+        main = self.app.main
+        wait_until("the title to name the open file",
+                   lambda: "song.mp3 \u2014 Clipvane" in X.prop(main, "_NET_WM_NAME"))
+        origin = self.weston.origin()
+        start = position(main)
+        grab = (origin[0] + start[0] + 420, origin[1] + start[1] + 70)  # the title band, clear of its buttons
+        # weston takes the pointer's place when it comes into weston's window: from outside.
+        self.weston.outer_run("xdotool", "mousemove", "--sync", *map(str, Weston.OUTSIDE))
+        self.weston.outer_run("xdotool", "mousemove", "--sync", str(grab[0]), str(grab[1]))
+        self.weston.outer_run("xdotool", "mousedown", "1")
+        pointer = grab
+        try:
+            # The program asks weston to move the window when the press reaches it, and weston
+            # moves it from the next motion on; nothing outside tells when the press has
+            # arrived, so the pointer goes on in small steps until the window follows.
+            for step in range(1, 11):
+                pointer = (grab[0] + 23 * step, grab[1] + 11 * step)
+                self.weston.outer_run("xdotool", "mousemove", "--sync", str(pointer[0]), str(pointer[1]))
+                try:
+                    wait_until("the window to follow the strip's drag", lambda: position(main) != start,
+                               DEADLINE_S / 10)
+                    break
+                except AssertionError:
+                    pass
+            else:
+                self.fail("the strip's drag never moved the window through XWayland")
+            before = position(main)
+            pointer = (pointer[0] + 23, pointer[1] + 11)
+            self.weston.outer_run("xdotool", "mousemove", "--sync", str(pointer[0]), str(pointer[1]))
+            wait_until("the window to follow the strip's drag on", lambda: position(main) != before)
+        finally:
+            self.weston.outer_run("xdotool", "mouseup", "1")
+        # The spot that was grabbed stays under the pointer.
+        want = (start[0] + pointer[0] - grab[0], start[1] + pointer[1] - grab[1])
+        wait_until("the window where the drag ended (%s)" % (want,), lambda: near(position(main), want))
+        self.assertIsNone(self.app.shadow_of(main), "a shadow shows through XWayland after a drag")
 
 
 def screenshot(window):
