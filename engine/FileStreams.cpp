@@ -28,6 +28,21 @@ const char* const NotRegularFile = "Not a regular file";
 // See TOutputFile::SetWriteLimitForTests.
 int64_t OutputWriteLimit = -1;
 
+// Up to Count bytes at Offset of Fd, read until they are all there or the file ends;
+// returns how many were read. Throws EReadError.
+size_t ReadFully(int Fd, int64_t Offset, void* Dest, size_t Count) {
+    size_t Done = 0;
+    while (Done < Count) {
+        const ssize_t Got = ::pread(Fd, static_cast<uint8_t*>(Dest) + Done, Count - Done,
+                                    Offset + static_cast<int64_t>(Done));
+        if (Got < 0 && errno == EINTR) continue;
+        if (Got < 0) throw EReadError(errno);
+        if (Got == 0) break;
+        Done += static_cast<size_t>(Got);
+    }
+    return Done;
+}
+
 } // namespace
 
 EFOpenError::EFOpenError(const std::string& FileName, int ErrorNumber)
@@ -110,16 +125,7 @@ size_t TSourceFile::ViewAvailable(int64_t Offset, const uint8_t*& Bytes) {
 }
 
 size_t TSourceFile::ReadDirect(int64_t Offset, void* Dest, size_t Count) {
-    size_t Done = 0;
-    while (Done < Count) {
-        const ssize_t Got = ::pread(FileHandle, static_cast<uint8_t*>(Dest) + Done, Count - Done,
-                                    Offset + static_cast<int64_t>(Done));
-        if (Got < 0 && errno == EINTR) continue;
-        if (Got < 0) throw EReadError(errno);
-        if (Got == 0) break;
-        Done += static_cast<size_t>(Got);
-    }
-    return Done;
+    return ReadFully(FileHandle, Offset, Dest, Count);
 }
 
 size_t TSourceFile::ReadAcrossWindows(int64_t Offset, void* Dest, size_t Count) {
@@ -405,16 +411,7 @@ void TOutputFile::WriteAll(int64_t Offset, const uint8_t* Bytes, size_t Count) {
 }
 
 size_t TOutputFile::ReadAt(int64_t Offset, void* Dest, size_t Count) {
-    size_t Done = 0;
-    while (Done < Count) {
-        const ssize_t Got = ::pread(FileHandle, static_cast<uint8_t*>(Dest) + Done, Count - Done,
-                                    Offset + static_cast<int64_t>(Done));
-        if (Got < 0 && errno == EINTR) continue;
-        if (Got < 0) throw EReadError(errno);
-        if (Got == 0) break;
-        Done += static_cast<size_t>(Got);
-    }
-    return Done;
+    return ReadFully(FileHandle, Offset, Dest, Count);
 }
 
 void TOutputFile::WriteAt(int64_t Offset, const void* Source, size_t Count) {
