@@ -662,6 +662,19 @@ def screenshot(window):
     return [[tuple(raw[(y * w + x) * 3:(y * w + x) * 3 + 3]) for x in range(w)] for y in range(info["h"])]
 
 
+def settled_screenshot(window):
+    """The window's pixels once it has finished painting: two shots in a row alike (a
+    window just mapped may not have painted all of itself yet)."""
+    last = [None]
+
+    def steady():
+        shot = screenshot(window)
+        settled = shot == last[0]
+        last[0] = shot
+        return shot if settled else None
+    return wait_until("the window to finish painting", steady)
+
+
 def keep_screenshot(window, name):
     """With CLIPVANE_DESKTOP_SHOTS naming a folder, the window is kept there as a picture too."""
     folder = os.environ.get("CLIPVANE_DESKTOP_SHOTS")
@@ -760,7 +773,7 @@ class LanguageScreenshots(unittest.TestCase):
         for language in range(5):
             app = Program(self.desktop, self.work, language)
             try:
-                facts = screenshot(app.main)
+                facts = settled_screenshot(app.main)
                 keep_screenshot(app.main, "language%d-facts" % language)
                 texts = captions(language)
                 faults += ["language %d: %s" % (language, f)
