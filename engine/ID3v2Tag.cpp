@@ -486,8 +486,8 @@ TID3v2Rendered TID3v2Source::RenderForCut(const TID3v2CutSpan& Span, const TID3v
     for (const ID3v2::Version Version : {Wanted, ID3v2::v4}) {
         const TagLib::ByteVector Rendered = Tag.render(Version);
         if (Rendered.size() > 10 && HoldsEveryFrame(Rendered, Expected)) {
-            Result.Bytes.resize(Rendered.size());
-            std::memcpy(Result.Bytes.data(), Rendered.data(), Rendered.size());
+            const auto* RenderedBytes = reinterpret_cast<const uint8_t*>(Rendered.data());
+            Result.Bytes.assign(RenderedBytes, RenderedBytes + Rendered.size());
             return Result;
         }
     }
