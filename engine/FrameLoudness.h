@@ -23,23 +23,26 @@ bool CarriesFrameLoudness(const TFrameHeader& Reference);
 
 // A granule's level as a code, from the 29 bits that open its side information:
 // part2_3_length (12), big_values (9), global_gain (8). The walk pays for this on every
-// frame, so it is one small table (in the first-level cache) and no division.
+// frame, so it is one small table (in the first-level cache) and no division. The table
+// holds the part of the Huffman bits per big value, by part2_3_length in steps of 32 and
+// big_values in steps of 16; its index is the top 7 bits of the one beside the top 5 bits
+// of the other, and big_values past 287 (more than a granule has) count as 287.
 class TGranuleLevels {
 public:
     TGranuleLevels();
+    static uint32_t IndexOf(uint32_t Length, uint32_t Values) { return (Length & 0xFE0) | (Values >> 4); }
     int Code(uint32_t Fields) const {
         const uint32_t Length = Fields >> 17;
-        const uint32_t Values = std::min<uint32_t>((Fields >> 8) & 0x1FF, 287);
         const int Gain = static_cast<int>(Fields & 0xFF);
-        const int Sum = BitsCode[(Length >> 5) * ValueSteps + (Values >> 4)] + ((Gain * 299) >> 8);
+        const int Sum = BitsCode[IndexOf(Length, (Fields >> 8) & 0x1FF)] + ((Gain * 299) >> 8);
         // No Huffman data at all is silence.
         return Length == 0 ? 0 : std::clamp(Sum, 1, 255);
     }
+    static constexpr uint32_t TableSize = 4096;
+    int BitsCodeAt(uint32_t Index) const { return BitsCode[Index]; }
 
 private:
-    static constexpr uint32_t ValueSteps = 288 / 16;
-    static constexpr uint32_t LengthSteps = 4096 / 32;
-    std::array<int16_t, ValueSteps * LengthSteps> BitsCode{};
+    std::array<int16_t, TableSize> BitsCode{};
 };
 extern const TGranuleLevels GranuleLevels;
 
@@ -52,33 +55,56 @@ inline uint32_t GranuleFieldsAt(const uint8_t* Side, int BitOffset) {
     return static_cast<uint32_t>(Word >> (64 - 29 - BitOffset % 8)) & ((1u << 29) - 1);
 }
 
+// Bytes of a frame's head the levels are read from: header, CRC and the longest side
+// information take 38; a head is copied as 40, in whole 8-byte words.
+inline constexpr int32_t FrameHeadBytes = 40;
+
+// A frame's head as the walk copies it. A first byte other than 0xFF (never the start
+// of a frame) marks a frame too short to hold its side information: silence.
+struct TFrameHead {
+    uint8_t Bytes[FrameHeadBytes];
+};
+
 // The quietest and loudest granule of one Layer III frame, each as loud as its loudest
-// channel. FrameHead holds the frame's header, CRC and side information.
-inline TLevelSpan FrameLoudnessOf(const uint8_t* FrameHead, const TFrameHeader& Header) {
+// channel, from the frame's head alone (the header gives the version and the channels).
+inline TLevelSpan FrameLoudnessOf(const uint8_t* FrameHead) {
+    if (FrameHead[0] != 0xFF) return {};
+    const bool Mpeg1 = (FrameHead[1] & 0x18) == 0x18; // version bits 11
+    const bool Mono = (FrameHead[3] & 0xC0) == 0xC0;  // channel mode 11
     const uint8_t* Side = FrameHead + ((FrameHead[1] & 1) == 0 ? 6 : 4);
     const auto Span = [](int First, int Second) {
         return TLevelSpan{static_cast<uint8_t>(std::min(First, Second)),
                           static_cast<uint8_t>(std::max(First, Second))};
     };
     const auto Code = [Side](int BitOffset) { return GranuleLevels.Code(GranuleFieldsAt(Side, BitOffset)); };
-    if (Header.Version == TMpegVersion::Mpeg1) {
+    if (Mpeg1) {
         // main_data_begin (9), private bits (5 or 3), scfsi (4 per channel); then 59 bits
         // per granule and channel, granule by granule.
-        if (Header.Mono) return Span(Code(18), Code(18 + 59));
+        if (Mono) return Span(Code(18), Code(18 + 59));
         return Span(std::max(Code(20), Code(20 + 59)), std::max(Code(20 + 118), Code(20 + 177)));
     }
     // main_data_begin (8), private bits (1 or 2); then 63 bits per channel of the one granule.
-    const int Only = Header.Mono ? Code(9) : std::max(Code(10), Code(10 + 63));
+    const int Only = Mono ? Code(9) : std::max(Code(10), Code(10 + 63));
     return Span(Only, Only);
 }
 
-// Bytes of a frame that FrameLoudnessOf reads: header, CRC and side information.
-int32_t FrameLoudnessBytes(const TFrameHeader& Header);
+// The levels of Count heads into Spans, one for each. On a processor with AVX2 the
+// heads are worked out two at a time; the spans are the same either way.
+void LevelsOfHeads(const TFrameHead* Heads, size_t Count, TLevelSpan* Spans);
+// The same one head at a time with FrameLoudnessOf.
+void LevelsOfHeadsOneByOne(const TFrameHead* Heads, size_t Count, TLevelSpan* Spans);
+// The same two heads at a time; false (and nothing done) on a processor without AVX2.
+bool LevelsOfHeadsAvx2(const TFrameHead* Heads, size_t Count, TLevelSpan* Spans);
 
 // The frames' loudness: frame k of the walk is item k. Level 0 of the pyramid fills during
 // the walk, the levels above once it is done. The memory is kept from file to file: the
 // walk is timed to the millisecond, and fresh memory for every file costs more in the
 // kernel (pages to clear) than the collection itself.
+//
+// The walk only copies each frame's head into a batch; the levels of a batch are worked
+// out together when it is full, with the processor's vector instructions where it has
+// them. Worked out frame by frame amid the walk, they made opening a file half as slow
+// again.
 class TFrameLoudness {
 public:
     // Starts over; Collect false leaves it empty (another layer, or free format).
@@ -86,16 +112,19 @@ public:
     bool Collecting() const { return IsCollecting; }
 
     // The next audio frame of the walk, at Offset of Source. The walk has just read the
-    // frame: its side information is nearly always in the read window already.
+    // frame: its head is nearly always in the read window already.
     void Add(TSourceFile& Source, int64_t Offset, int32_t FrameBytes, const TFrameHeader& Header) {
+        TFrameHead& Head = Batch[BatchCount];
         const uint8_t* Bytes = nullptr;
-        if (FrameBytes >= MaxReadBytes && Source.HeldAt(Offset, Bytes) >= static_cast<size_t>(MaxReadBytes))
-            Levels.Append(FrameLoudnessOf(Bytes, Header));
+        if (FrameBytes >= FrameHeadBytes &&
+            Source.HeldAt(Offset, Bytes) >= static_cast<size_t>(FrameHeadBytes))
+            std::memcpy(Head.Bytes, Bytes, FrameHeadBytes);
         else
-            Levels.Append(ReadSpan(Source, Offset, FrameBytes, Header));
+            ReadHead(Source, Offset, FrameBytes, Header, Head);
+        if (++BatchCount == BatchFrames) TakeBatch();
     }
-    // After the walk: the levels above the frames.
-    void Finish() { Levels.BuildLevels(); }
+    // After the walk: the levels of the last batch, then the levels above the frames.
+    void Finish();
 
     int64_t Frames() const { return Levels.Count(); }
     bool Over(int64_t FirstFrame, int64_t EndFrame, TLevelSpan& Span) const {
@@ -105,11 +134,15 @@ public:
     size_t Bytes() const { return Levels.Bytes(); }
 
 private:
-    // Header, CRC and the longest side information.
-    static constexpr int32_t MaxReadBytes = 6 + 32;
-    static TLevelSpan ReadSpan(TSourceFile& Source, int64_t Offset, int32_t FrameBytes,
-                               const TFrameHeader& Header);
+    // Enough to work out at once, small enough to stay in the first-level cache.
+    static constexpr size_t BatchFrames = 512;
+    static void ReadHead(TSourceFile& Source, int64_t Offset, int32_t FrameBytes, const TFrameHeader& Header,
+                         TFrameHead& Head);
+    // Works out the levels of the batch's heads and empties it.
+    void TakeBatch();
 
     bool IsCollecting = false;
     TLevelPyramid Levels{TLevelPyramid::TLowRule::Minimum};
+    std::array<TFrameHead, BatchFrames> Batch;
+    size_t BatchCount = 0;
 };

@@ -2,6 +2,33 @@
 
 #include <algorithm>
 
+namespace {
+
+// Each group of Fanout spans of Below as one span of Upper. The rule is a template
+// argument so that the loop over a level has no branch in it.
+template <bool LowIsMinimum>
+void CombineGroupsBy(const TLevelSpan* Below, TLevelSpan* Upper, size_t Parents) {
+    for (size_t Parent = 0; Parent < Parents; ++Parent) {
+        const TLevelSpan* Group = Below + (Parent << TLevelPyramid::FanoutShift);
+        uint8_t Low = Group[0].Low;
+        uint8_t High = Group[0].High;
+        for (int64_t Index = 1; Index < TLevelPyramid::Fanout; ++Index) {
+            Low = LowIsMinimum ? std::min(Low, Group[Index].Low) : std::max(Low, Group[Index].Low);
+            High = std::max(High, Group[Index].High);
+        }
+        Upper[Parent] = {Low, High};
+    }
+}
+
+} // namespace
+
+void TLevelPyramid::CombineGroups(const TLevelSpan* Below, TLevelSpan* Upper, size_t Parents) const {
+    if (LowRule == TLowRule::Minimum)
+        CombineGroupsBy<true>(Below, Upper, Parents);
+    else
+        CombineGroupsBy<false>(Below, Upper, Parents);
+}
+
 void TLevelPyramid::SizeLevels(int64_t NewCapacity) {
     Capacity = NewCapacity;
     size_t Level = 0;
@@ -27,13 +54,7 @@ bool TLevelPyramid::Grow() {
     int64_t Complete = Pushed;
     for (size_t Level = 0; Level + 1 < Levels.size(); ++Level) {
         Complete >>= FanoutShift;
-        for (int64_t Parent = 0; Parent < Complete; ++Parent) {
-            const TLevelSpan* Group = &Levels[Level][static_cast<size_t>(Parent << FanoutShift)];
-            TLevelSpan Combined = Group[0];
-            for (int64_t Index = 1; Index < Fanout; ++Index)
-                Combined = Combine(Combined, Group[Index]);
-            Levels[Level + 1][static_cast<size_t>(Parent)] = Combined;
-        }
+        CombineGroups(Levels[Level].data(), Levels[Level + 1].data(), static_cast<size_t>(Complete));
     }
     return true;
 }
@@ -51,11 +72,8 @@ void TLevelPyramid::FillParents() {
     int64_t Complete = Pushed;
     for (size_t Level = 0; Level + 1 < Levels.size() && (Complete & (Fanout - 1)) == 0; ++Level) {
         const int64_t Parent = (Complete >> FanoutShift) - 1;
-        const TLevelSpan* Group = &Levels[Level][static_cast<size_t>(Parent << FanoutShift)];
-        TLevelSpan Combined = Group[0];
-        for (int64_t Index = 1; Index < Fanout; ++Index)
-            Combined = Combine(Combined, Group[Index]);
-        Levels[Level + 1][static_cast<size_t>(Parent)] = Combined;
+        CombineGroups(&Levels[Level][static_cast<size_t>(Parent << FanoutShift)],
+                      &Levels[Level + 1][static_cast<size_t>(Parent)], 1);
         Complete >>= FanoutShift;
     }
 }
@@ -118,12 +136,7 @@ void TLevelPyramid::BuildLevels() {
         const std::vector<TLevelSpan>& Below = Levels[Level];
         std::vector<TLevelSpan>& Upper = Levels[Level + 1];
         Upper.resize(static_cast<size_t>(Above));
-        for (size_t Parent = 0; Parent < Upper.size(); ++Parent) {
-            TLevelSpan Combined = Below[Parent << FanoutShift];
-            for (size_t Index = 1; Index < static_cast<size_t>(Fanout); ++Index)
-                Combined = Combine(Combined, Below[(Parent << FanoutShift) + Index]);
-            Upper[Parent] = Combined;
-        }
+        CombineGroups(Below.data(), Upper.data(), Upper.size());
     }
     // Levels above those in use stay empty (and keep their room).
     for (size_t Unused = Level + 1; Unused < Levels.size(); ++Unused)

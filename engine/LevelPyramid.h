@@ -51,11 +51,16 @@ public:
 
     // Building by one thread before anyone reads (the frames' loudness during the walk):
     // Clear keeps the room of earlier use, so that file after file reuses the same memory;
-    // Append adds an item to level 0 alone; BuildLevels fills the levels above and
-    // publishes the items.
+    // AppendRoom adds Count items to level 0 alone, for the caller to fill; BuildLevels
+    // fills the levels above and publishes the items.
     void Clear();
     void ReserveItems(int64_t Items) { Levels[0].reserve(static_cast<size_t>(std::max<int64_t>(Items, 0))); }
-    void Append(TLevelSpan Item) { Levels[0].push_back(Item); }
+    TLevelSpan* AppendRoom(size_t Count) {
+        std::vector<TLevelSpan>& Items = Levels[0];
+        const size_t At = Items.size();
+        Items.resize(At + Count);
+        return Items.data() + At;
+    }
     void BuildLevels();
 
     // Items pushed so far, as another thread may read them.
@@ -80,6 +85,8 @@ private:
         return {Low, A.High > B.High ? A.High : B.High};
     }
     void FillParents();
+    // Parents spans of Upper, each combining its group of Fanout spans of Below.
+    void CombineGroups(const TLevelSpan* Below, TLevelSpan* Upper, size_t Parents) const;
     bool Grow();
     void SizeLevels(int64_t NewCapacity);
 

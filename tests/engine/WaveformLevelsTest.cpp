@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "DecodedPeaks.h"
+#include "FrameLoudness.h"
 #include "Mp3Fixtures.h"
 #include "Pauses.h"
 
@@ -86,6 +87,114 @@ TEST(LevelCode, ThresholdsAndCodes) {
     EXPECT_EQ(HighestCodeBelow(-48.0), 158);
     EXPECT_EQ(HighestCodeBelow(-47.75), 159);
     EXPECT_DOUBLE_EQ(DbOfLevelCode(159), -48.0);
+}
+
+// Frame heads of every kind, with side information of random bytes: the levels worked
+// out two at a time with AVX2 are those worked out one head at a time, to the bit.
+TEST(FrameHeads, TwoAtATimeAgreesWithOneByOne) {
+    struct TKind {
+        const char* What;
+        uint8_t VersionBits; // of header byte 1
+        bool Crc;
+        uint8_t Mode; // channel mode, header byte 3's top bits
+    };
+    const std::vector<TKind> Kinds = {
+        {"MPEG-1 stereo", 0x18, false, 0x00},       {"MPEG-1 joint stereo, CRC", 0x18, true, 0x40},
+        {"MPEG-1 dual channel", 0x18, false, 0x80}, {"MPEG-1 mono, CRC", 0x18, true, 0xC0},
+        {"MPEG-1 mono", 0x18, false, 0xC0},         {"MPEG-2 stereo, CRC", 0x10, true, 0x00},
+        {"MPEG-2 joint stereo", 0x10, false, 0x40}, {"MPEG-2 mono", 0x10, false, 0xC0},
+        {"MPEG-2.5 mono, CRC", 0x00, true, 0xC0},   {"MPEG-2.5 stereo", 0x00, false, 0x00},
+    };
+    uint32_t Seed = 12345;
+    const auto Random = [&Seed] {
+        Seed = Seed * 1664525 + 1013904223;
+        return static_cast<uint8_t>(Seed >> 24);
+    };
+    const auto HeadOf = [&](const TKind& Kind) {
+        TFrameHead Head;
+        for (uint8_t& Byte : Head.Bytes)
+            Byte = Random();
+        Head.Bytes[0] = 0xFF;
+        Head.Bytes[1] = static_cast<uint8_t>(0xE2 | Kind.VersionBits | (Kind.Crc ? 0 : 1));
+        Head.Bytes[3] = static_cast<uint8_t>(Kind.Mode | (Head.Bytes[3] & 0x3F));
+        // Side information all zero (every part2_3_length 0: silence) or all ones (the
+        // largest fields), now and then.
+        const uint8_t Pick = Random();
+        if (Pick < 16) std::fill(Head.Bytes + 4, Head.Bytes + FrameHeadBytes, uint8_t{0});
+        if (Pick > 240) std::fill(Head.Bytes + 4, Head.Bytes + FrameHeadBytes, uint8_t{0xFF});
+        if (Pick == 128) Head.Bytes[0] = 0; // a head marked silent
+        return Head;
+    };
+    // Whether AVX2 did the work; the first head whose levels differ goes to Differs.
+    const auto Compare = [](const std::vector<TFrameHead>& Heads, size_t& Differs) {
+        std::vector<TLevelSpan> Expected(Heads.size());
+        std::vector<TLevelSpan> Got(Heads.size());
+        LevelsOfHeadsOneByOne(Heads.data(), Heads.size(), Expected.data());
+        const bool Vector = LevelsOfHeadsAvx2(Heads.data(), Heads.size(), Got.data());
+        if (!Vector) LevelsOfHeads(Heads.data(), Heads.size(), Got.data());
+        Differs = Heads.size();
+        for (size_t Index = 0; Index < Heads.size() && Differs == Heads.size(); ++Index)
+            if (Got[Index].Low != Expected[Index].Low || Got[Index].High != Expected[Index].High)
+                Differs = Index;
+        return Vector;
+    };
+    bool Vector = false;
+    for (const TKind& Kind : Kinds) {
+        SCOPED_TRACE(Kind.What);
+        std::vector<TFrameHead> Heads;
+        for (int Index = 0; Index < 4001; ++Index)
+            Heads.push_back(HeadOf(Kind)); // an odd count
+        size_t Differs = 0;
+        Vector = Compare(Heads, Differs);
+        EXPECT_EQ(Differs, Heads.size()) << "the first head whose levels differ";
+    }
+    {
+        SCOPED_TRACE("kinds mixed from head to head");
+        std::vector<TFrameHead> Heads;
+        for (int Index = 0; Index < 4000; ++Index)
+            Heads.push_back(HeadOf(Kinds[Random() % Kinds.size()]));
+        // Opening with two heads marked silent, of one kind by their other bytes.
+        Heads[0] = Heads[1] = HeadOf(Kinds[0]);
+        Heads[0].Bytes[0] = Heads[1].Bytes[0] = 0;
+        size_t Differs = 0;
+        Compare(Heads, Differs);
+        EXPECT_EQ(Differs, Heads.size()) << "the first head whose levels differ";
+    }
+    if (!Vector) GTEST_SKIP() << "this processor has no AVX2: only the one-by-one levels were checked";
+}
+
+// A file many batches long, read across several windows: every frame's level is the one
+// its own head gives.
+TEST_F(EngineTest, FrameLoudnessOfALongFileIsEachFramesOwn) {
+    for (const char* Name : {"mpeg1-44k-stereo.mp3", "mpeg1-44k-joint-crc.mp3", "mpeg2-22k-mono-crc.mp3",
+                             "mpeg2-22k-stereo.mp3", "vbr-44k-stereo.mp3"}) {
+        SCOPED_TRACE(Name);
+        Engine->LoadFile(DataFile(Name));
+        const TBytes Source = ReadFile(DataFile(Name));
+        // The frames after the header frame, repeated.
+        TFrameHeader First;
+        ASSERT_TRUE(DecodeFrameHeader(Source.data() + Engine->Info.AudioStart, First));
+        const int64_t Start = Engine->Info.AudioStart + (Engine->Info.Xing ? First.FrameBytes : 0);
+        const TBytes Audio(Source.begin() + Start, Source.begin() + Engine->Info.AudioEnd);
+        TBytes Long;
+        while (Long.size() < 1200 * 1024)
+            Long.insert(Long.end(), Audio.begin(), Audio.end());
+        Engine->LoadFile(WriteFile("long.mp3", Long));
+        const TFrameLoudness& Frames = Engine->FrameLoudness();
+        ASSERT_EQ(Frames.Frames(), Engine->Info.AudioFrames);
+
+        Long.resize(Long.size() + FrameHeadBytes); // room for the last head
+        size_t Offset = 0;
+        TFrameHeader Header;
+        for (int64_t Frame = 0; Frame < Frames.Frames(); ++Frame) {
+            ASSERT_TRUE(DecodeFrameHeader(Long.data() + Offset, Header)) << "frame " << Frame;
+            const TLevelSpan Expected = FrameLoudnessOf(Long.data() + Offset);
+            ASSERT_EQ(Frames.At(Frame).Low, Expected.Low) << "frame " << Frame;
+            ASSERT_EQ(Frames.At(Frame).High, Expected.High) << "frame " << Frame;
+            Offset += static_cast<size_t>(Header.FrameBytes);
+        }
+        EXPECT_EQ(Offset + FrameHeadBytes, Long.size());
+    }
 }
 
 // The first second is a tone at -12 dBFS, the second one digital silence.
