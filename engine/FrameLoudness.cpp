@@ -47,7 +47,8 @@ void TFrameLoudness::Reset(bool Collect, int64_t ExpectedFrames) {
 }
 
 void TFrameLoudness::TakeBatch() {
-    LevelsOfHeads(Batch.data(), BatchCount, Levels.AppendRoom(BatchCount));
+    LevelsOfHeads(Batch.data(), BatchCount, BatchSpans.data());
+    Levels.Append(BatchSpans.data(), BatchCount);
     BatchCount = 0;
 }
 

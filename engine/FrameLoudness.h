@@ -144,5 +144,6 @@ private:
     bool IsCollecting = false;
     TLevelPyramid Levels{TLevelPyramid::TLowRule::Minimum};
     std::array<TFrameHead, BatchFrames> Batch;
+    std::array<TLevelSpan, BatchFrames> BatchSpans;
     size_t BatchCount = 0;
 };

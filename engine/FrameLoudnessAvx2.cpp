@@ -1,6 +1,6 @@
 // The levels of frame heads two at a time with AVX2: each 128-bit half of a register
 // holds one frame's four granule fields (granule 0 and 1, channel 0 and 1), brought out
-// of the side information by byte shuffles and multiplies in place of shifts. The codes
+// of the side information by byte shuffles and shifts lane by lane. The codes
 // are those of TGranuleLevels::Code, to the bit. Other processors than x86-64 take the
 // levels one head at a time.
 
@@ -16,7 +16,7 @@ namespace {
 
 // Where a kind of frame (MPEG-1 or not, one channel or two, CRC or not) keeps its fields:
 // two 16-byte loads from the head, and for each lane the shuffle that takes the four
-// bytes a field part starts in, most significant first, and the multiplier that drops the
+// bytes a field part starts in, most significant first, and the left shift that drops the
 // bits before it. Lanes: granule 0 channel 0, granule 0 channel 1, granule 1 channel 0,
 // granule 1 channel 1; a kind with fewer fields repeats them, so that the same maxima and
 // minima give its span.
@@ -25,8 +25,8 @@ struct TFieldLayout {
     int32_t ChunkOffset[2] = {};
     alignas(16) uint8_t LengthShuffle[2][16] = {};
     alignas(16) uint8_t RestShuffle[2][16] = {};
-    alignas(16) uint32_t LengthScale[4] = {};
-    alignas(16) uint32_t RestScale[4] = {};
+    alignas(16) uint32_t LengthShift[4] = {};
+    alignas(16) uint32_t RestShift[4] = {};
 };
 
 // A head's kind: its first 4 bytes with only the first byte (0xFF for a frame; a head
@@ -70,7 +70,7 @@ TFieldLayout LayoutOf(uint32_t Kind) {
             for (int Byte = 0; Byte < 4; ++Byte) // little-endian lane: its lowest byte is the last
                 Shuffle[Lane * 4 + Byte] =
                     static_cast<uint8_t>(Bit / 8 + 3 - Byte - Layout.ChunkOffset[Chunk]);
-            (Part == 0 ? Layout.LengthScale : Layout.RestScale)[Lane] = 1u << (Bit % 8);
+            (Part == 0 ? Layout.LengthShift : Layout.RestShift)[Lane] = static_cast<uint32_t>(Bit % 8);
         }
     }
     return Layout;
@@ -94,8 +94,15 @@ const int32_t* WideTable() {
 struct TLayoutRegisters {
     __m256i LengthShuffle[2];
     __m256i RestShuffle[2];
-    __m256i LengthScale;
-    __m256i RestScale;
+    __m256i LengthShift;
+    __m256i RestShift;
+    // The constants of TwoSpans, set once: made afresh in the loop, each costs three
+    // instructions.
+    __m256i GainMask;
+    __m256i LengthRows;
+    __m256i GainScale;
+    __m256i Quietest;
+    __m256i Loudest;
 };
 
 // 16 bytes in both halves of a register.
@@ -109,8 +116,13 @@ TLayoutRegisters RegistersOf(const TFieldLayout& Layout) {
         Registers.LengthShuffle[Chunk] = Both(Layout.LengthShuffle[Chunk]);
         Registers.RestShuffle[Chunk] = Both(Layout.RestShuffle[Chunk]);
     }
-    Registers.LengthScale = Both(Layout.LengthScale);
-    Registers.RestScale = Both(Layout.RestScale);
+    Registers.LengthShift = Both(Layout.LengthShift);
+    Registers.RestShift = Both(Layout.RestShift);
+    Registers.GainMask = _mm256_set1_epi32(0xFF);
+    Registers.LengthRows = _mm256_set1_epi32(0xFE0);
+    Registers.GainScale = _mm256_set1_epi32(299);
+    Registers.Quietest = _mm256_set1_epi32(1);
+    Registers.Loudest = _mm256_set1_epi32(255);
     return Registers;
 }
 
@@ -130,22 +142,21 @@ void TwoSpans(const uint8_t* First, const uint8_t* Second, const TFieldLayout& L
                                                 _mm256_shuffle_epi8(Chunk1, Registers.LengthShuffle[1]));
     const __m256i RestBytes = _mm256_or_si256(_mm256_shuffle_epi8(Chunk0, Registers.RestShuffle[0]),
                                               _mm256_shuffle_epi8(Chunk1, Registers.RestShuffle[1]));
-    // Each part at the top of its lane: the multiply pushes the bits before it out.
-    const __m256i Length = _mm256_srli_epi32(_mm256_mullo_epi32(LengthBytes, Registers.LengthScale), 20);
-    const __m256i Rest = _mm256_mullo_epi32(RestBytes, Registers.RestScale);
-    const __m256i Gain = _mm256_and_si256(_mm256_srli_epi32(Rest, 15), _mm256_set1_epi32(0xFF));
+    // Each part at the top of its lane: the shift pushes the bits before it out.
+    const __m256i Length = _mm256_srli_epi32(_mm256_sllv_epi32(LengthBytes, Registers.LengthShift), 20);
+    const __m256i Rest = _mm256_sllv_epi32(RestBytes, Registers.RestShift);
+    const __m256i Gain = _mm256_and_si256(_mm256_srli_epi32(Rest, 15), Registers.GainMask);
     // TGranuleLevels::IndexOf: big_values' top 5 bits are the top of Rest.
     const __m256i Index =
-        _mm256_or_si256(_mm256_and_si256(Length, _mm256_set1_epi32(0xFE0)), _mm256_srli_epi32(Rest, 27));
+        _mm256_or_si256(_mm256_and_si256(Length, Registers.LengthRows), _mm256_srli_epi32(Rest, 27));
     // Eight plain loads: the gather instruction takes longer on the processors measured.
     alignas(32) uint32_t At[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(At), Index);
     const __m256i Bits = _mm256_setr_epi32(Table[At[0]], Table[At[1]], Table[At[2]], Table[At[3]],
                                            Table[At[4]], Table[At[5]], Table[At[6]], Table[At[7]]);
     const __m256i Sum =
-        _mm256_add_epi32(Bits, _mm256_srli_epi32(_mm256_mullo_epi32(Gain, _mm256_set1_epi32(299)), 8));
-    const __m256i Clamped =
-        _mm256_min_epi32(_mm256_max_epi32(Sum, _mm256_set1_epi32(1)), _mm256_set1_epi32(255));
+        _mm256_add_epi32(Bits, _mm256_srli_epi32(_mm256_mullo_epi32(Gain, Registers.GainScale), 8));
+    const __m256i Clamped = _mm256_min_epi32(_mm256_max_epi32(Sum, Registers.Quietest), Registers.Loudest);
     // No Huffman data at all is silence.
     const __m256i Silent = _mm256_cmpeq_epi32(Length, _mm256_setzero_si256());
     const __m256i Codes = _mm256_andnot_si256(Silent, Clamped);

@@ -2,14 +2,35 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
+static_assert(sizeof(TLevelSpan) == 2 && TLevelPyramid::Fanout == 8);
+
 // Each group of Fanout spans of Below as one span of Upper. The rule is a template
-// argument so that the loop over a level has no branch in it.
+// argument so that the loop over a level has no branch in it. A group is 16 bytes, Low
+// and High by turns: on x86-64 one register, folded onto itself three times.
 template <bool LowIsMinimum>
 void CombineGroupsBy(const TLevelSpan* Below, TLevelSpan* Upper, size_t Parents) {
     for (size_t Parent = 0; Parent < Parents; ++Parent) {
         const TLevelSpan* Group = Below + (Parent << TLevelPyramid::FanoutShift);
+#if defined(__SSE2__)
+        __m128i Lows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Group));
+        __m128i Highs = Lows;
+        const auto Fold = [&](auto Shifted) {
+            Lows = LowIsMinimum ? _mm_min_epu8(Lows, Shifted(Lows)) : _mm_max_epu8(Lows, Shifted(Lows));
+            Highs = _mm_max_epu8(Highs, Shifted(Highs));
+        };
+        Fold([](__m128i Value) { return _mm_srli_si128(Value, 2); });
+        Fold([](__m128i Value) { return _mm_srli_si128(Value, 4); });
+        Fold([](__m128i Value) { return _mm_srli_si128(Value, 8); });
+        // Byte 0 of Lows is the combined Low, byte 1 of Highs the combined High.
+        const int Both = _mm_cvtsi128_si32(_mm_unpacklo_epi8(Lows, Highs));
+        Upper[Parent] = {static_cast<uint8_t>(Both), static_cast<uint8_t>(Both >> 24)};
+#else
         uint8_t Low = Group[0].Low;
         uint8_t High = Group[0].High;
         for (int64_t Index = 1; Index < TLevelPyramid::Fanout; ++Index) {
@@ -17,6 +38,7 @@ void CombineGroupsBy(const TLevelSpan* Below, TLevelSpan* Upper, size_t Parents)
             High = std::max(High, Group[Index].High);
         }
         Upper[Parent] = {Low, High};
+#endif
     }
 }
 

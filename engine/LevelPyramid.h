@@ -51,15 +51,12 @@ public:
 
     // Building by one thread before anyone reads (the frames' loudness during the walk):
     // Clear keeps the room of earlier use, so that file after file reuses the same memory;
-    // AppendRoom adds Count items to level 0 alone, for the caller to fill; BuildLevels
-    // fills the levels above and publishes the items.
+    // Append adds items to level 0 alone; BuildLevels fills the levels above and
+    // publishes the items.
     void Clear();
     void ReserveItems(int64_t Items) { Levels[0].reserve(static_cast<size_t>(std::max<int64_t>(Items, 0))); }
-    TLevelSpan* AppendRoom(size_t Count) {
-        std::vector<TLevelSpan>& Items = Levels[0];
-        const size_t At = Items.size();
-        Items.resize(At + Count);
-        return Items.data() + At;
+    void Append(const TLevelSpan* Items, size_t Count) {
+        Levels[0].insert(Levels[0].end(), Items, Items + Count);
     }
     void BuildLevels();
 
