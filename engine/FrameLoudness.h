@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FileStreams.h"
+#include "FrameWalker.h"
 #include "LevelPyramid.h"
 #include "Mp3Header.h"
 
@@ -111,16 +112,14 @@ public:
     void Reset(bool Collect, int64_t ExpectedFrames);
     bool Collecting() const { return IsCollecting; }
 
-    // The next audio frame of the walk, at Offset of Source. The walk has just read the
-    // frame: its head is nearly always in the read window already.
-    void Add(TSourceFile& Source, int64_t Offset, int32_t FrameBytes, const TFrameHeader& Header) {
+    // The next audio frame of the walk, from Source. The walk has just read the frame:
+    // it is nearly always whole in the read window.
+    void Add(TSourceFile& Source, const TAudioFrame& Frame) {
         TFrameHead& Head = Batch[BatchCount];
-        const uint8_t* Bytes = nullptr;
-        if (FrameBytes >= FrameHeadBytes &&
-            Source.HeldAt(Offset, Bytes) >= static_cast<size_t>(FrameHeadBytes))
-            std::memcpy(Head.Bytes, Bytes, FrameHeadBytes);
+        if (Frame.InWindow != nullptr && Frame.Bytes >= FrameHeadBytes)
+            std::memcpy(Head.Bytes, Frame.InWindow, FrameHeadBytes);
         else
-            ReadHead(Source, Offset, FrameBytes, Header, Head);
+            ReadHead(Source, Frame.Offset, Frame.Bytes, Frame.Header, Head);
         if (++BatchCount == BatchFrames) TakeBatch();
     }
     // After the walk: the levels of the last batch, then the levels above the frames.

@@ -97,8 +97,7 @@ int64_t TFrameWalker::NextCandidate(int64_t Offset) {
     return AudioEnd;
 }
 
-const TFrameHeader* TFrameWalker::PlainFrameAtCursor() {
-    const uint8_t* Bytes = nullptr;
+const TFrameHeader* TFrameWalker::PlainFrameAtCursor(const uint8_t*& Bytes) {
     const size_t Held = Source.HeldAt(Cursor, Bytes);
     if (Held < 4) return nullptr;
     const TKnownHeader& Known = KnownHeaders[SlotOf(WordAt(Bytes))];
@@ -120,9 +119,11 @@ const TFrameHeader* TFrameWalker::PlainFrameAtCursor() {
 }
 
 bool TFrameWalker::Next(TAudioFrame& Frame) {
-    if (const TFrameHeader* Header = PlainFrameAtCursor()) {
+    const uint8_t* Bytes = nullptr;
+    if (const TFrameHeader* Header = PlainFrameAtCursor(Bytes)) {
         Frame.Header = *Header;
         Frame.Offset = Cursor;
+        Frame.InWindow = Bytes;
         Frame.Bytes = Header->FrameBytes;
         Frame.Index = NextIndex++;
         Cursor += Header->FrameBytes;
@@ -151,6 +152,7 @@ bool TFrameWalker::Next(TAudioFrame& Frame) {
                 Frame.Offset = Offset;
                 Frame.Bytes = Frame.Header.FrameBytes;
                 Frame.Index = NextIndex++;
+                Frame.InWindow = nullptr;
                 return true;
             }
         } else if (const int64_t TagBytes = TagAt(Cursor); TagBytes > 0) {

@@ -27,6 +27,9 @@ struct TAudioFrame {
     int32_t Bytes = 0;  // whole frame, header included
     TFrameHeader Header;
     int64_t Index = 0; // 0-based number among the audio frames
+    // The whole frame in the source's read window, when the walk found it there (valid
+    // until the next read of the source); null otherwise.
+    const uint8_t* InWindow = nullptr;
 };
 
 class TFrameWalker {
@@ -64,8 +67,9 @@ private:
     int64_t NextCandidate(int64_t Offset);
     // The frame at the cursor when it is the plain case: its header and the next one are
     // headers decoded before, both inside the read window, and the frame cannot be a
-    // header frame. Null otherwise, for the full rules to decide.
-    const TFrameHeader* PlainFrameAtCursor();
+    // header frame; Bytes is then the frame in the window. Null otherwise, for the full
+    // rules to decide.
+    const TFrameHeader* PlainFrameAtCursor(const uint8_t*& Bytes);
     static uint32_t WordAt(const uint8_t* Head) {
         return uint32_t{Head[0]} << 24 | uint32_t{Head[1]} << 16 | uint32_t{Head[2]} << 8 | Head[3];
     }

@@ -121,7 +121,7 @@ void TMp3Analysis::CountFrames(TSourceFile& Source) {
     while (Walker.Next(Frame)) {
         LastFrameEnd = Frame.Offset + Frame.Bytes;
         Frames.Add(Frame.Offset, Frame.Bytes, Frame.Header.Bitrate);
-        if (Loudness.Collecting()) Loudness.Add(Source, Frame.Offset, Frame.Bytes, Frame.Header);
+        if (Loudness.Collecting()) Loudness.Add(Source, Frame);
         ++Info.AudioFrames;
         AudioBytes += Frame.Bytes;
         if (FirstBitrate < 0) FirstBitrate = Frame.Header.Bitrate;
