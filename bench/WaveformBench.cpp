@@ -1,7 +1,8 @@
-// Measures the loudness picture: LoadFile of a one-hour file with and without the
-// frames' loudness (alternated, median of several rounds), the decoded peaks of a real
-// encoded hour against `mpg123 -t` of the same file, the longest stall of an event loop
-// while a worker decodes and reports, and the memory of the picture for ten hours.
+// Measures the loudness picture: LoadFile of a one-hour and a ten-hour file with and
+// without the frames' loudness (alternated, median of several rounds), the decoded peaks
+// of a real encoded hour against `mpg123 -t` of the same file, the longest stall of an
+// event loop while a worker decodes and reports, and the memory of the picture for ten
+// hours.
 // Prints figures; no test.
 //
 // Usage: clipvane_wave_bench [folder]   (default: $TMPDIR or /tmp; needs about 700 MB
@@ -94,8 +95,8 @@ bool MakeEncodedHour(const std::string& Folder, const std::string& Hour) {
             Out.write(reinterpret_cast<const char*>(&Right), 2);
         }
     }
-    if (RunSeconds({"lame", "--quiet", "-r", "-s", "44.1", "--signed", "--little-endian", "--bitwidth", "16", "-b",
-                    "128", "-t", Pcm, Minute}) < 0)
+    if (RunSeconds({"lame", "--quiet", "-r", "-s", "44.1", "--signed", "--little-endian", "--bitwidth", "16",
+                    "-b", "128", "-t", Pcm, Minute}) < 0)
         return false;
     std::ifstream In(Minute, std::ios::binary);
     const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
@@ -114,18 +115,18 @@ double CpuSecondsOfThisThread() {
            static_cast<double>(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
 }
 
-void LoadFileFigures(const std::string& OneHour) {
+void LoadFileFigures(const std::string& File, const char* What) {
     TMp3Analysis Engine;
     std::vector<double> Without;
     std::vector<double> With;
     for (int Round = 0; Round < Rounds; ++Round) {
         Engine.SetCollectLoudness(false);
-        Without.push_back(SecondsOf([&] { Engine.LoadFile(OneHour); }));
+        Without.push_back(SecondsOf([&] { Engine.LoadFile(File); }));
         Engine.SetCollectLoudness(true);
-        With.push_back(SecondsOf([&] { Engine.LoadFile(OneHour); }));
+        With.push_back(SecondsOf([&] { Engine.LoadFile(File); }));
     }
-    std::printf("%-40s %8.2f ms   without %8.2f ms   ratio %.2f\n", "LoadFile 1 h, frame loudness collected",
-                Median(With) * 1000, Median(Without) * 1000, Median(With) / Median(Without));
+    std::printf("%-40s %8.2f ms   without %8.2f ms   ratio %.2f\n", What, Median(With) * 1000,
+                Median(Without) * 1000, Median(With) / Median(Without));
 }
 
 void MemoryFigures(const std::string& TenHours) {
@@ -182,8 +183,14 @@ void EventLoopFigures(const std::string& Hour) {
     Ticker.start(5);
     TPeakWorker Worker(
         PeakSourceOf(Engine.Info),
-        [&](int64_t) { QMetaObject::invokeMethod(&App, [&] { ++Reports; }, Qt::QueuedConnection); },
-        [&](const TDecodeResult&) { QMetaObject::invokeMethod(&App, [&] { App.quit(); }, Qt::QueuedConnection); });
+        [&](int64_t) {
+            QMetaObject::invokeMethod(
+                &App, [&] { ++Reports; }, Qt::QueuedConnection);
+        },
+        [&](const TDecodeResult&) {
+            QMetaObject::invokeMethod(
+                &App, [&] { App.quit(); }, Qt::QueuedConnection);
+        });
     LastTick = Clock.elapsed();
     App.exec();
     std::printf("%-40s %8lld ms   (%d progress reports in %.1f s)\n", "Event loop, longest stall in decode",
@@ -205,11 +212,12 @@ int main(int argc, char** argv) {
     std::printf("Making files in %s ...\n", Folder.c_str());
     const std::string OneHour = Folder + "/1h.mp3";
     WriteBenchFile(OneHour, 1);
-    LoadFileFigures(OneHour);
+    LoadFileFigures(OneHour, "LoadFile 1 h, frame loudness collected");
     std::filesystem::remove(OneHour);
 
     const std::string TenHours = Folder + "/10h.mp3";
     WriteBenchFile(TenHours, 10);
+    LoadFileFigures(TenHours, "LoadFile 10 h, frame loudness collected");
     MemoryFigures(TenHours);
     std::filesystem::remove(TenHours);
 
