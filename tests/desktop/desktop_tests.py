@@ -619,32 +619,38 @@ class XWayland(unittest.TestCase):
         wait_until("the title to name the open file",
                    lambda: "song.mp3 \u2014 Clipvane" in X.prop(main, "_NET_WM_NAME"))
         origin = self.weston.origin()
-        start = position(main)
+        start = wait_until("the window's place", lambda: position(main))
         grab = (origin[0] + start[0] + 420, origin[1] + start[1] + 70)  # the title band, clear of its buttons
         # weston takes the pointer's place when it comes into weston's window: from outside.
         self.weston.outer_run("xdotool", "mousemove", "--sync", *map(str, Weston.OUTSIDE))
         self.weston.outer_run("xdotool", "mousemove", "--sync", str(grab[0]), str(grab[1]))
         self.weston.outer_run("xdotool", "mousedown", "1")
         pointer = grab
-        try:
-            # The program asks weston to move the window when the press reaches it, and weston
-            # moves it from the next motion on; nothing outside tells when the press has
-            # arrived, so the pointer goes on in small steps until the window follows.
-            for step in range(1, 11):
-                pointer = (grab[0] + 23 * step, grab[1] + 11 * step)
+
+        def moved_from(place):
+            # A window xwininfo cannot read for a moment (a busy machine) has not moved.
+            return lambda: (position(main) or place) != place
+
+        def nudge_until_moved(what):
+            """The pointer on in small steps until the window leaves where it is. The program
+            asks weston to move the window when the press reaches it, and weston moves it from
+            the next motion on; nothing outside tells when the press has arrived, and a busy
+            machine may merge motions."""
+            nonlocal pointer
+            place = wait_until("the window's place", lambda: position(main))
+            for _ in range(10):
+                pointer = (pointer[0] + 23, pointer[1] + 11)
                 self.weston.outer_run("xdotool", "mousemove", "--sync", str(pointer[0]), str(pointer[1]))
                 try:
-                    wait_until("the window to follow the strip's drag", lambda: position(main) != start,
-                               DEADLINE_S / 10)
-                    break
+                    wait_until(what, moved_from(place), DEADLINE_S / 10)
+                    return
                 except AssertionError:
                     pass
-            else:
-                self.fail("the strip's drag never moved the window through XWayland")
-            before = position(main)
-            pointer = (pointer[0] + 23, pointer[1] + 11)
-            self.weston.outer_run("xdotool", "mousemove", "--sync", str(pointer[0]), str(pointer[1]))
-            wait_until("the window to follow the strip's drag on", lambda: position(main) != before)
+            self.fail("the window never moved: " + what)
+
+        try:
+            nudge_until_moved("the window to follow the strip's drag through XWayland")
+            nudge_until_moved("the window to follow the strip's drag on")
         finally:
             self.weston.outer_run("xdotool", "mouseup", "1")
         # The spot that was grabbed stays under the pointer.
