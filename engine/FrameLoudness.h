@@ -23,8 +23,8 @@
 bool CarriesFrameLoudness(const TFrameHeader& Reference);
 
 // A granule's level as a code, from the 29 bits that open its side information:
-// part2_3_length (12), big_values (9), global_gain (8). The walk pays for this on every
-// frame, so it is one small table (in the first-level cache) and no division. The table
+// part2_3_length (12), big_values (9), global_gain (8). Every frame of a file pays for
+// this, so it is one small table (in the first-level cache) and no division. The table
 // holds the part of the Huffman bits per big value, by part2_3_length in steps of 32 and
 // big_values in steps of 16; its index is the top 7 bits of the one beside the top 5 bits
 // of the other, and big_values past 287 (more than a granule has) count as 287.
