@@ -88,8 +88,12 @@ const int32_t* WideTable() {
 }
 
 // Everything below is compiled for AVX2 and runs only where the processor has it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 struct TLayoutRegisters {
     __m256i LengthShuffle[2];
@@ -197,7 +201,11 @@ void SpansAvx2(const TFrameHead* Heads, size_t Count, TLevelSpan* Spans) {
     if (Index < Count) Spans[Index] = FrameLoudnessOf(Heads[Index].Bytes);
 }
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 } // namespace
 
