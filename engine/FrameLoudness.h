@@ -66,6 +66,24 @@ struct TFrameHead {
     uint8_t Bytes[FrameHeadBytes];
 };
 
+// Where each granule's fields start in the side information, in bits: granule 0
+// channel 0, granule 0 channel 1, granule 1 channel 0, granule 1 channel 1. A frame with
+// fewer granules or channels repeats them, so that the loudest of the first two and of the
+// last two are its granules either way.
+struct TGranuleFieldBits {
+    int At[4];
+};
+inline const TGranuleFieldBits& GranuleFieldBits(bool Mpeg1, bool Mono) {
+    // MPEG-1: main_data_begin (9), private bits (5 or 3), scfsi (4 per channel); then 59
+    // bits per granule and channel, granule by granule. MPEG-2 and 2.5: main_data_begin
+    // (8), private bits (1 or 2); then 63 bits per channel of the one granule.
+    static constexpr TGranuleFieldBits Mpeg1Stereo{{20, 20 + 59, 20 + 118, 20 + 177}};
+    static constexpr TGranuleFieldBits Mpeg1Mono{{18, 18, 18 + 59, 18 + 59}};
+    static constexpr TGranuleFieldBits Mpeg2Stereo{{10, 10 + 63, 10, 10 + 63}};
+    static constexpr TGranuleFieldBits Mpeg2Mono{{9, 9, 9, 9}};
+    return Mpeg1 ? (Mono ? Mpeg1Mono : Mpeg1Stereo) : (Mono ? Mpeg2Mono : Mpeg2Stereo);
+}
+
 // The quietest and loudest granule of one Layer III frame, each as loud as its loudest
 // channel, from the frame's head alone (the header gives the version and the channels).
 inline TLevelSpan FrameLoudnessOf(const uint8_t* FrameHead) {
@@ -73,20 +91,14 @@ inline TLevelSpan FrameLoudnessOf(const uint8_t* FrameHead) {
     const bool Mpeg1 = (FrameHead[1] & 0x18) == 0x18; // version bits 11
     const bool Mono = (FrameHead[3] & 0xC0) == 0xC0;  // channel mode 11
     const uint8_t* Side = FrameHead + ((FrameHead[1] & 1) == 0 ? 6 : 4);
-    const auto Span = [](int First, int Second) {
-        return TLevelSpan{static_cast<uint8_t>(std::min(First, Second)),
-                          static_cast<uint8_t>(std::max(First, Second))};
-    };
+    const int* Bits = GranuleFieldBits(Mpeg1, Mono).At;
     const auto Code = [Side](int BitOffset) { return GranuleLevels.Code(GranuleFieldsAt(Side, BitOffset)); };
-    if (Mpeg1) {
-        // main_data_begin (9), private bits (5 or 3), scfsi (4 per channel); then 59 bits
-        // per granule and channel, granule by granule.
-        if (Mono) return Span(Code(18), Code(18 + 59));
-        return Span(std::max(Code(20), Code(20 + 59)), std::max(Code(20 + 118), Code(20 + 177)));
-    }
-    // main_data_begin (8), private bits (1 or 2); then 63 bits per channel of the one granule.
-    const int Only = Mono ? Code(9) : std::max(Code(10), Code(10 + 63));
-    return Span(Only, Only);
+    // The louder channel of a granule; a field repeated (one channel) is read once.
+    const auto Loudest = [&Code](int A, int B) { return A == B ? Code(A) : std::max(Code(A), Code(B)); };
+    const int First = Loudest(Bits[0], Bits[1]);
+    const int Second = Bits[2] == Bits[0] ? First : Loudest(Bits[2], Bits[3]); // one granule: the same
+    return TLevelSpan{static_cast<uint8_t>(std::min(First, Second)),
+                      static_cast<uint8_t>(std::max(First, Second))};
 }
 
 // The levels of Count heads into Spans, one for each. On a processor with AVX2 the

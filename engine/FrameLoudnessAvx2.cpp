@@ -17,9 +17,7 @@ namespace {
 // Where a kind of frame (MPEG-1 or not, one channel or two, CRC or not) keeps its fields:
 // two 16-byte loads from the head, and for each lane the shuffle that takes the four
 // bytes a field part starts in, most significant first, and the left shift that drops the
-// bits before it. Lanes: granule 0 channel 0, granule 0 channel 1, granule 1 channel 0,
-// granule 1 channel 1; a kind with fewer fields repeats them, so that the same maxima and
-// minima give its span.
+// bits before it. The lanes are those of GranuleFieldBits.
 struct TFieldLayout {
     uint32_t Kind = 0;
     int32_t ChunkOffset[2] = {};
@@ -45,12 +43,7 @@ TFieldLayout LayoutOf(uint32_t Kind) {
     const bool Mpeg1 = ((Kind >> 8) & 0x18) == 0x18;
     const bool Mono = (Kind >> 30) == 3;
     const bool Crc = ((Kind >> 8) & 1) == 0;
-    // The bit offsets in the side information as FrameLoudnessOf reads them.
-    static constexpr int Mpeg1Stereo[4] = {20, 20 + 59, 20 + 118, 20 + 177};
-    static constexpr int Mpeg1Mono[4] = {18, 18, 18 + 59, 18 + 59};
-    static constexpr int Mpeg2Stereo[4] = {10, 10 + 63, 10, 10 + 63};
-    static constexpr int Mpeg2Mono[4] = {9, 9, 9, 9};
-    const int* Fields = Mpeg1 ? (Mono ? Mpeg1Mono : Mpeg1Stereo) : (Mono ? Mpeg2Mono : Mpeg2Stereo);
+    const int* Fields = GranuleFieldBits(Mpeg1, Mono).At;
     const int SideBit = (Crc ? 6 : 4) * 8;
 
     TFieldLayout Layout;
