@@ -351,6 +351,12 @@ def position(window):
     return (info["x"], info["y"]) if info else None
 
 
+def left(window, place):
+    """A condition: the window is somewhere other than place. A moment when xwininfo cannot
+    read the window (a busy machine) is not a move."""
+    return lambda: (position(window) or place) != place
+
+
 def near(a, b, tolerance=2):
     return a is not None and abs(a[0] - b[0]) <= tolerance and abs(a[1] - b[1]) <= tolerance
 
@@ -363,10 +369,9 @@ class Drag(DesktopTest):
 
     def drag_steps(self, main, shadow, grab, steps, what):
         for step, (dx, dy) in enumerate(steps, 1):
-            before = position(main)
+            before = wait_until("the window's place", lambda: position(main))
             run("xdotool", "mousemove", "--sync", str(grab[0] + dx), str(grab[1] + dy))
-            wait_until("the window to follow the mouse (%s, step %d)" % (what, step),
-                       lambda: position(main) != before)
+            wait_until("the window to follow the mouse (%s, step %d)" % (what, step), left(main, before))
             # Read while the button is still down.
             self.assert_shadow_below(main, shadow, "during %s, step %d" % (what, step))
 
@@ -391,7 +396,7 @@ class Drag(DesktopTest):
     def nudged_window_moves(self, window, start, pointer):
         run("xdotool", "mousemove", "--sync", str(pointer[0]), str(pointer[1]))
         try:
-            wait_until("the window to leave %s" % (start,), lambda: position(window) != start, DEADLINE_S / 10)
+            wait_until("the window to leave %s" % (start,), left(window, start), DEADLINE_S / 10)
             return True
         except AssertionError:
             return False
@@ -627,10 +632,6 @@ class XWayland(unittest.TestCase):
         self.weston.outer_run("xdotool", "mousedown", "1")
         pointer = grab
 
-        def moved_from(place):
-            # A window xwininfo cannot read for a moment (a busy machine) has not moved.
-            return lambda: (position(main) or place) != place
-
         def nudge_until_moved(what):
             """The pointer on in small steps until the window leaves where it is. The program
             asks weston to move the window when the press reaches it, and weston moves it from
@@ -642,7 +643,7 @@ class XWayland(unittest.TestCase):
                 pointer = (pointer[0] + 23, pointer[1] + 11)
                 self.weston.outer_run("xdotool", "mousemove", "--sync", str(pointer[0]), str(pointer[1]))
                 try:
-                    wait_until(what, moved_from(place), DEADLINE_S / 10)
+                    wait_until(what, left(main, place), DEADLINE_S / 10)
                     return
                 except AssertionError:
                     pass
