@@ -1,5 +1,5 @@
 // Measures the loudness picture: LoadFile of a one-hour and a ten-hour file with and
-// without the frames' loudness (alternated, median of several rounds), the decoded peaks
+// without the frames' loudness (back to back, median of the rounds' ratios), the decoded peaks
 // of a real encoded hour against `mpg123 -t` of the same file, the longest stall of an
 // event loop while a worker decodes and reports, and the memory of the picture for ten
 // hours.
@@ -40,8 +40,6 @@
 extern char** environ;
 
 namespace {
-
-constexpr int Rounds = 7;
 
 double SecondsOf(const std::function<void()>& Work) {
     const auto Start = std::chrono::steady_clock::now();
@@ -115,18 +113,31 @@ double CpuSecondsOfThisThread() {
            static_cast<double>(Usage.ru_utime.tv_usec + Usage.ru_stime.tv_usec) / 1e6;
 }
 
-void LoadFileFigures(const std::string& File, const char* What) {
+// The two LoadFiles run back to back in each round, in turns first, and the ratio is the
+// median of the rounds' own ratios: the machine's speed drifts over seconds, and a ratio of
+// two medians taken apart mixes that drift into the figure.
+void LoadFileFigures(const std::string& File, const char* What, int LoadRounds) {
     TMp3Analysis Engine;
+    const auto TimedLoad = [&](bool CollectLoudness) {
+        Engine.SetCollectLoudness(CollectLoudness);
+        return SecondsOf([&] { Engine.LoadFile(File); });
+    };
+    // The first loads of each kind reserve the memory later loads reuse.
+    TimedLoad(true);
+    TimedLoad(false);
     std::vector<double> Without;
     std::vector<double> With;
-    for (int Round = 0; Round < Rounds; ++Round) {
-        Engine.SetCollectLoudness(false);
-        Without.push_back(SecondsOf([&] { Engine.LoadFile(File); }));
-        Engine.SetCollectLoudness(true);
-        With.push_back(SecondsOf([&] { Engine.LoadFile(File); }));
+    std::vector<double> Ratios;
+    for (int Round = 0; Round < LoadRounds; ++Round) {
+        const bool WithFirst = Round % 2 == 0;
+        const double First = TimedLoad(WithFirst);
+        const double Second = TimedLoad(!WithFirst);
+        With.push_back(WithFirst ? First : Second);
+        Without.push_back(WithFirst ? Second : First);
+        Ratios.push_back(With.back() / Without.back());
     }
     std::printf("%-40s %8.2f ms   without %8.2f ms   ratio %.2f\n", What, Median(With) * 1000,
-                Median(Without) * 1000, Median(With) / Median(Without));
+                Median(Without) * 1000, Median(Ratios));
 }
 
 void MemoryFigures(const std::string& TenHours) {
@@ -212,12 +223,12 @@ int main(int argc, char** argv) {
     std::printf("Making files in %s ...\n", Folder.c_str());
     const std::string OneHour = Folder + "/1h.mp3";
     WriteBenchFile(OneHour, 1);
-    LoadFileFigures(OneHour, "LoadFile 1 h, frame loudness collected");
+    LoadFileFigures(OneHour, "LoadFile 1 h, frame loudness collected", 101);
     std::filesystem::remove(OneHour);
 
     const std::string TenHours = Folder + "/10h.mp3";
     WriteBenchFile(TenHours, 10);
-    LoadFileFigures(TenHours, "LoadFile 10 h, frame loudness collected");
+    LoadFileFigures(TenHours, "LoadFile 10 h, frame loudness collected", 31);
     MemoryFigures(TenHours);
     std::filesystem::remove(TenHours);
 
